@@ -1,0 +1,1 @@
+#include "fw/ScopedHandle.h"
