@@ -1,3 +1,11 @@
+#include "app/VekPlayerApp.h"
+
 #include <windows.h>
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) { return 0; }
+// The one application object, constructed statically.
+static CVekPlayerApp theApp;
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCmd)
+{
+    return theApp.WinMain(instance, showCmd);
+}

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,3 +55,19 @@ struct NowPlaying {
     std::wstring path;
     std::wstring title;
 };
+
+// Posts a message whose LPARAM carries payload; on failure the payload is freed here.
+template <class T>
+bool PostPayload(HWND hwnd, UINT msg, WPARAM code, std::unique_ptr<T> payload)
+{
+    if (!PostMessageW(hwnd, msg, code, reinterpret_cast<LPARAM>(payload.get()))) return false;
+    payload.release();
+    return true;
+}
+
+// Adopts the payload of a received message, also for codes that ignore it.
+template <class T>
+std::unique_ptr<T> AdoptPayload(LPARAM lp)
+{
+    return std::unique_ptr<T>(reinterpret_cast<T*>(lp));
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The per-user settings under HKEY_CURRENT_USER "SOFTWARE\Plumora". Each window reads
+// the values it owns when its object is constructed and writes them back when its
+// window is destroyed or the session ends. A value that is missing or of the wrong
+// type keeps its default.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+extern const wchar_t kSettingsKey[];  // L"SOFTWARE\\Plumora"
+
+// The player window's values.
+struct PlayerSettings {
+    POINT mainPos{};              // top-left corner of the puck
+    int32_t repeat = 0;           // 0 off, 1 the current item, 2 the whole list
+    bool shuffle = false;
+    uint32_t playerColor = 0;     // opaque ARGB 0xFFRRGGBB
+    int32_t vidRenderer = 0;      // 0 EVR, 1 VMR-9, 2 VMR-7
+    int32_t wheelSeeking = 2;     // seconds per wheel notch
+    bool mainOnTop = false;
+};
+
+// The video window's values.
+struct VideoSettings {
+    POINT vidPos{-1, -1};  // centre of the windowed video window; -1, -1 not set
+    bool vidOnTop = false;
+};
+
+// The manager window's values.
+struct MngrSettings {
+    RECT rect{};                  // as stored or the default, moved into the work area
+    std::vector<int32_t> colOrder;
+    std::vector<int32_t> colWidth;
+    uint32_t idList = 1;          // the list shown
+};
+
+constexpr uint32_t kDefaultPlayerColorRef = 0xFF8000;  // COLORREF: red 0, green 128, blue 255
+
+uint32_t ColorRefToArgb(COLORREF c);
+COLORREF ArgbToColorRef(uint32_t argb);
+
+// Reads "MainPos", "Repeat", "Shuffle", "PlayerColor", "VidRenderer", "WheelSeeking"
+// and "MainOnTop", in this order.
+PlayerSettings LoadPlayerSettings();
+// The window group: "MainPos", "Repeat", "Shuffle", "MainOnTop".
+void SavePlayerWindowGroup(const PlayerSettings& s);
+// The appearance group: "PlayerColor", then "WheelSeeking".
+void SaveAppearanceGroup(uint32_t playerColorArgb, int32_t wheelSeeking);
+void SaveVidRenderer(int32_t index);
+
+VideoSettings LoadVideoSettings();
+void SaveVideoSettings(const VideoSettings& s);
+
+// nearWindow picks the monitor whose work area centres the default rectangle.
+// defaultWidths are the item list's column widths.
+MngrSettings LoadMngrSettings(HWND nearWindow, const std::vector<int32_t>& defaultWidths);
+void SaveMngrSettings(const MngrSettings& s);
+
+// The address the Help menu's "&Website" opens ("Website", REG_SZ).
+std::wstring LoadWebsite();
+
+// Work areas, falling back to the primary one when the monitor cannot be asked.
+RECT PrimaryWorkArea();
+RECT WorkAreaNearWindow(HWND hwnd);
+RECT WorkAreaNearPoint(POINT pt);
+// Moves r into area: left before right, top before bottom.
+void MoveIntoArea(RECT& r, const RECT& area);

@@ -1,0 +1,114 @@
+#include "app/VekPlayerApp.h"
+
+#include "app/CommandLine.h"
+#include "app/Settings.h"
+#include "player/MainFrame.h"
+#include "prefs/Associations.h"
+#include "res/resource.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+#include <ole2.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <gdiplus.h>
+
+#include <cstdio>
+
+CVekPlayerApp* GetPlayerApp()
+{
+    return static_cast<CVekPlayerApp*>(AfxGetApp());
+}
+
+CVekPlayerApp::CVekPlayerApp() = default;
+CVekPlayerApp::~CVekPlayerApp() = default;
+
+BOOL CVekPlayerApp::InitInstance()
+{
+    if (WalkCommandLine(ProcessArguments(), m_files)) {
+        RegisterRememberedExtensions();
+        return FALSE;
+    }
+
+    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+
+    if (!CWinApp::InitInstance()) return FALSE;
+
+    if (FAILED(OleInitialize(nullptr))) {
+        wchar_t text[256] = L"";
+        LoadStringW(GetModuleHandleW(nullptr), IDS_OLE_INIT_FAILED, text, 256);
+        MessageBoxW(nullptr, text, L"Plumora", MB_OK);
+        return FALSE;
+    }
+    m_oleStarted = true;
+
+    Gdiplus::GdiplusStartupInput gdiplusInput;
+    Gdiplus::GdiplusStartup(&m_gdiplusToken, &gdiplusInput, nullptr);
+
+    CMainFrame* frame = new (std::nothrow) CMainFrame;
+    if (!frame) return FALSE;
+    m_pMainWnd = frame;
+    frame->LoadFrame(IDR_MAINFRAME, 0xCF8000);
+    return TRUE;
+}
+
+int CVekPlayerApp::ExitInstance()
+{
+    if (m_gdiplusToken) {
+        Gdiplus::GdiplusShutdown(m_gdiplusToken);
+        m_gdiplusToken = 0;
+    }
+    if (m_oleStarted) {
+        OleUninitialize();
+        m_oleStarted = false;
+    }
+    return CWinApp::ExitInstance();
+}
+
+void CVekPlayerApp::OnAppAbout()
+{
+    // The preferences sheet comes with the preferences; until then there is no About page.
+}
+
+void CVekPlayerApp::OnWebsite()
+{
+    ShellExecuteW(nullptr, nullptr, LoadWebsite().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void CVekPlayerApp::OpenFileLocation(const std::wstring& path)
+{
+    IShellFolder* desktop = nullptr;
+    if (FAILED(SHGetDesktopFolder(&desktop))) return;
+    PIDLIST_RELATIVE pidl = nullptr;
+    if (SUCCEEDED(desktop->ParseDisplayName(nullptr, nullptr, const_cast<LPWSTR>(path.c_str()), nullptr, &pidl,
+                                            nullptr)) &&
+        pidl) {
+        SHOpenFolderAndSelectItems(reinterpret_cast<PCIDLIST_ABSOLUTE>(pidl), 0, nullptr, 0);
+        CoTaskMemFree(pidl);
+    }
+    desktop->Release();
+}
+
+void CVekPlayerApp::StartSecondInstance(const std::wstring& exePath, const std::wstring& commandLine)
+{
+    STARTUPINFOW si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi = {};
+    std::wstring cmd = commandLine;  // CreateProcessW may write into it
+    if (CreateProcessW(exePath.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+}
+
+void CVekPlayerApp::StartNewWindow(const std::wstring& path)
+{
+    wchar_t exe[MAX_PATH];
+    DWORD len = GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    if (len == 0 || len >= MAX_PATH) return;
+    std::wstring cmd = L"\"" + std::wstring(exe) + L"\"";
+    if (!path.empty()) cmd += L" \"" + path + L"\"";
+    StartSecondInstance(exe, cmd);
+}

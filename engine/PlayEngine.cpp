@@ -1,0 +1,138 @@
+// Graph building: creating and releasing the graph, opening a file, rendering a source.
+#include "engine/PlayEngine.h"
+
+#include "engine/PlayEngineHost.h"
+#include "manager/AppMsg.h"
+
+CPlayEngine::CPlayEngine(HWND notifyWindow, CPlayEngineHost& host) : notifyWindow_(notifyWindow), host_(host) {}
+
+CPlayEngine::~CPlayEngine() { ReleaseGraph(); }
+
+HRESULT CPlayEngine::CreateGraph() {
+    ReleaseGraph();
+    RETURN_IF_FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER,
+                                      IID_PPV_ARGS(graph_.ReleaseAndGetAddressOf())));
+    RETURN_IF_FAILED(graph_->QueryInterface(IID_PPV_ARGS(control_.ReleaseAndGetAddressOf())));
+    // IMediaEventEx has no __uuidof in every SDK; its IID is named.
+    RETURN_IF_FAILED(
+        graph_->QueryInterface(IID_IMediaEventEx, reinterpret_cast<void**>(events_.ReleaseAndGetAddressOf())));
+    RETURN_IF_FAILED(events_->SetNotifyWindow(reinterpret_cast<OAHWND>(notifyWindow_), WM_GRAPHNOTIFY, 0));
+    state_ = STATE_STOPPED;
+    return S_OK;
+}
+
+void CPlayEngine::ReleaseGraph() {
+    // No event notice may reach the player window for a graph that is gone.
+    if (events_) events_->SetNotifyWindow(0, 0, 0);
+    control_.Reset();
+    events_.Reset();
+    seeking_.Reset();
+    graph_.Reset();
+    renderer_.reset();
+    state_ = STATE_NOGRAPH;
+}
+
+HRESULT CPlayEngine::OpenFile(const wchar_t* path) {
+    HRESULT hr = CreateGraph();
+    if (SUCCEEDED(hr)) {
+        bool rendered = false;
+        if (HasMp3Extension(path)) {
+            bool graphChanged = false;
+            rendered = SUCCEEDED(RenderWithAsfReader(path, &graphChanged));
+            // The second attempt starts from an empty graph, so that neither the reader
+            // nor the renderers of the first attempt are left in it.
+            if (!rendered && graphChanged) hr = CreateGraph();
+        }
+        if (SUCCEEDED(hr) && !rendered) hr = RenderWithSourceFilter(path);
+    }
+    if (FAILED(hr)) {
+        ReleaseGraph();
+        host_.DestroyVideoWindow();
+        return hr;
+    }
+    // A graph that cannot seek still plays; position and duration are then unknown.
+    graph_->QueryInterface(IID_PPV_ARGS(seeking_.ReleaseAndGetAddressOf()));
+    if (!FitVideoWindow()) host_.DestroyVideoWindow();
+    return S_OK;
+}
+
+// MP3 files go through the Windows Media ASF reader first: it copes with tags and
+// variable bit rates that trouble the stock MPEG splitter.
+HRESULT CPlayEngine::RenderWithAsfReader(const wchar_t* path, bool* graphChanged) {
+    *graphChanged = false;
+    ComPtr<IBaseFilter> reader;
+    RETURN_IF_FAILED(CoCreateInstance(CLSID_WMAsfReader, nullptr, CLSCTX_INPROC_SERVER,
+                                      IID_PPV_ARGS(reader.ReleaseAndGetAddressOf())));
+    *graphChanged = true;
+    RETURN_IF_FAILED(graph_->AddFilter(reader.Get(), nullptr));
+    ComPtr<IFileSourceFilter> file;
+    RETURN_IF_FAILED(reader->QueryInterface(IID_PPV_ARGS(file.ReleaseAndGetAddressOf())));
+    RETURN_IF_FAILED(file->Load(path, nullptr));
+    file.Reset();
+    return RenderSource(reader.Get());
+}
+
+HRESULT CPlayEngine::RenderWithSourceFilter(const wchar_t* path) {
+    ComPtr<IBaseFilter> source;
+    RETURN_IF_FAILED(graph_->AddSourceFilter(path, nullptr, source.ReleaseAndGetAddressOf()));
+    return RenderSource(source.Get());
+}
+
+HRESULT CPlayEngine::RenderSource(IBaseFilter* source) {
+    if (!graph_) return E_UNEXPECTED;
+    ComPtr<IFilterGraph2> graph2;
+    RETURN_IF_FAILED(graph_->QueryInterface(IID_PPV_ARGS(graph2.ReleaseAndGetAddressOf())));
+
+    // Without a video renderer the video stream simply stays unrendered, and without
+    // the sound renderer the sound; neither failure ends the rendering.
+    CreateVideoRenderer();
+    ComPtr<IBaseFilter> audio;
+    if (SUCCEEDED(CoCreateInstance(CLSID_DSoundRender, nullptr, CLSCTX_INPROC_SERVER,
+                                   IID_PPV_ARGS(audio.ReleaseAndGetAddressOf()))) &&
+        FAILED(graph_->AddFilter(audio.Get(), L"Audio Renderer"))) {
+        audio.Reset();
+    }
+
+    // Only renderers already in the graph are used, so video can reach only our video
+    // renderer (windowless, in the video window) and sound only our sound renderer.
+    ComPtr<IEnumPins> pins;
+    RETURN_IF_FAILED(source->EnumPins(pins.ReleaseAndGetAddressOf()));
+    bool anyRendered = false;
+    ComPtr<IPin> pin;
+    while (pins->Next(1, pin.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
+        if (SUCCEEDED(graph2->RenderEx(pin.Get(), AM_RENDEREX_RENDERTOEXISTINGRENDERERS, nullptr))) anyRendered = true;
+    }
+
+    if (renderer_) RETURN_IF_FAILED(renderer_->RemoveIfUnconnected(graph_.Get()));
+    if (audio) {
+        bool removed = false;
+        RETURN_IF_FAILED(RemoveFilterIfUnconnected(graph_.Get(), audio.Get(), &removed));
+    }
+    return anyRendered ? S_OK : VFW_E_CANNOT_RENDER;
+}
+
+HRESULT CPlayEngine::CreateVideoRenderer() {
+    if (!graph_) return E_UNEXPECTED;
+    renderer_.reset();
+    HRESULT hr = E_FAIL;
+    // Negative settings wrap to large kinds and so try nothing.
+    for (unsigned kind = static_cast<unsigned>(host_.VideoRendererIndex()); kind <= VIDEO_RENDERER_LAST; ++kind) {
+        std::unique_ptr<CVideoRenderer> candidate;
+        hr = NewVideoRenderer(kind, &candidate);
+        if (hr == E_OUTOFMEMORY) return hr;
+        if (FAILED(hr)) continue;
+        hr = candidate->AddToGraph(graph_.Get(), host_.GetVideoWindow());
+        if (SUCCEEDED(hr)) {
+            renderer_ = std::move(candidate);
+            break;
+        }
+    }
+    return hr;
+}
+
+bool CPlayEngine::HasMp3Extension(std::wstring_view path) {
+    size_t dot = path.rfind(L'.');
+    std::wstring_view extension = dot == std::wstring_view::npos ? path : path.substr(dot);
+    return extension.size() == 4 &&
+           CompareStringOrdinal(extension.data(), 4, L".mp3", 4, TRUE) == CSTR_EQUAL;
+}

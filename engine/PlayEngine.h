@@ -1,0 +1,108 @@
+#pragma once
+// The playback engine: one DirectShow filter graph per opened medium, rendered to the
+// video renderer and the DirectSound renderer, with run, pause, stop, seek, volume and
+// video-size operations. It has no thread of its own: the graph posts WM_GRAPHNOTIFY
+// to the player window, whose handler calls PumpEvents.
+// Main thread only.
+#include <windows.h>
+
+#include <dshow.h>
+
+#include <memory>
+#include <string_view>
+
+#include "engine/VideoRenderer.h"
+#include "fw/ComPtr.h"
+
+class CPlayEngineHost;
+
+class CPlayEngine {
+public:
+    enum State : int {
+        STATE_NOGRAPH = 0,
+        STATE_RUNNING = 1,
+        STATE_PAUSED = 2,
+        STATE_STOPPED = 3,
+    };
+
+    // notifyWindow receives WM_GRAPHNOTIFY; host outlives the engine.
+    CPlayEngine(HWND notifyWindow, CPlayEngineHost& host);
+    CPlayEngine(const CPlayEngine&) = delete;
+    CPlayEngine& operator=(const CPlayEngine&) = delete;
+    ~CPlayEngine();
+
+    // A new empty graph (the old one released first); STATE_STOPPED on success. After a
+    // failure the interfaces obtained so far stay until the next ReleaseGraph.
+    HRESULT CreateGraph();
+    void ReleaseGraph();
+    // A new graph with the file rendered, STATE_STOPPED. On failure no graph is left
+    // and the video window is destroyed.
+    HRESULT OpenFile(const wchar_t* path);
+    // Renders every output pin of source to the renderers the engine puts into the
+    // graph beforehand, and removes those that stay unconnected. VFW_E_CANNOT_RENDER
+    // when no pin could be rendered.
+    HRESULT RenderSource(IBaseFilter* source);
+    // Walks the renderer kinds from the configured one upward until one can be added
+    // to the graph. E_FAIL when no kind was tried.
+    HRESULT CreateVideoRenderer();
+
+    // Run from paused or stopped, Pause from running, Stop from running or paused;
+    // otherwise VFW_E_WRONG_STATE without calling the graph. The state changes only
+    // when the graph call succeeds.
+    HRESULT Run();
+    HRESULT Pause();
+    HRESULT Stop();
+    State GetState() const { return state_; }
+    // IMediaControl::GetState with a zero time-out.
+    HRESULT GetGraphState(OAFilterState* graphState);
+
+    // Times in 100-ns units. E_NOINTERFACE without a graph that can seek.
+    HRESULT GetPosition(LONGLONG* time);
+    // Seeks to the key frame at or before time; the stop position is kept.
+    HRESULT SetPosition(LONGLONG time);
+    HRESULT GetDuration(LONGLONG* time);
+
+    // level 0 to 100: one decibel per step below full volume at 100, silence at 0.
+    HRESULT SetVolume(int level);
+    static long VolumeToAttenuation(int level) { return (level - 100) * 100; }
+
+    // The renderer's native size, and that size corrected for the picture aspect ratio.
+    HRESULT ComputeVideoSizes(SIZE* native, SIZE* display);
+    // The display size for a native size and aspect ratio: the native size shrunk in
+    // one direction to the aspect, never grown.
+    static SIZE DisplaySizeForAspect(SIZE native, SIZE aspect);
+    // With video: computes the sizes and fits the video window to them; true. Without
+    // a renderer that has video: false.
+    bool FitVideoWindow();
+    void ZoomVideoWindow();
+    // Fits the video window again when the renderer reports other sizes than before.
+    void RefreshVideoSize();
+    SIZE NativeSize() const { return nativeSize_; }
+    SIZE DisplaySize() const { return displaySize_; }
+
+    // The handler of WM_GRAPHNOTIFY: hands every queued event to the host, in order.
+    // E_UNEXPECTED without a graph.
+    HRESULT PumpEvents();
+
+    IGraphBuilder* GetGraph() const { return graph_.Get(); }
+    CVideoRenderer* GetRenderer() const { return renderer_.get(); }
+
+    // True when the path's extension (from its last '.', or the whole path without
+    // one) is ".mp3" in any case; such files are tried with the ASF reader first.
+    static bool HasMp3Extension(std::wstring_view path);
+
+private:
+    HRESULT RenderWithAsfReader(const wchar_t* path, bool* graphChanged);
+    HRESULT RenderWithSourceFilter(const wchar_t* path);
+
+    SIZE nativeSize_{};
+    SIZE displaySize_{};
+    State state_ = STATE_NOGRAPH;
+    HWND notifyWindow_;
+    CPlayEngineHost& host_;
+    ComPtr<IGraphBuilder> graph_;
+    ComPtr<IMediaControl> control_;
+    ComPtr<IMediaEventEx> events_;
+    std::unique_ptr<CVideoRenderer> renderer_;
+    ComPtr<IMediaSeeking> seeking_;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// The application object: the main thread's CWinThread. Exactly one exists, created
+// statically; wWinMain runs it.
+#include "fw/Thread.h"
+
+class CWinApp : public CWinThread {
+public:
+    CWinApp();
+    ~CWinApp() override;
+
+    // The start sequence of the main thread: InitInstance, then the message loop, or
+    // ExitInstance at once when InitInstance fails.
+    int WinMain(HINSTANCE instance, int showCmd);
+
+    BOOL InitInstance() override;
+
+    HINSTANCE m_hInstance = nullptr;
+    int m_nCmdShow = SW_SHOWNORMAL;
+};
+
+CWinApp* AfxGetApp();

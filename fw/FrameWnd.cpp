@@ -1,0 +1,102 @@
+#include "fw/FrameWnd.h"
+
+#include <string>
+
+BOOL CFrameWnd::LoadFrame(UINT id, DWORD style, CWnd* parent)
+{
+    m_nIDResource = id;
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+
+    std::wstring title;
+    const wchar_t* text = nullptr;
+    int len = LoadStringW(instance, id, reinterpret_cast<wchar_t*>(&text), 0);
+    if (len > 0) {
+        title.assign(text, len);
+        size_t nl = title.find(L'\n');
+        if (nl != std::wstring::npos) title.erase(nl);
+    }
+    m_hAccel = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(id));
+    HMENU menu = LoadMenuW(instance, MAKEINTRESOURCEW(id));
+
+    CREATESTRUCTW cs = {};
+    cs.hInstance = instance;
+    cs.hMenu = menu;
+    cs.hwndParent = parent ? parent->m_hWnd : nullptr;
+    cs.style = style & ~FWS_ADDTOTITLE;
+    cs.x = cs.y = cs.cx = cs.cy = CW_USEDEFAULT;
+    cs.lpszName = title.c_str();
+    if (!PreCreateWindow(cs)) {
+        if (cs.hMenu) DestroyMenu(cs.hMenu);
+        return FALSE;
+    }
+    if (!cs.lpszClass) {
+        HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(id));
+        cs.lpszClass = RegisterWndClass(CS_DBLCLKS, LoadCursorW(nullptr, IDC_ARROW),
+                                        reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), icon);
+    }
+    m_hMenu = cs.hMenu;
+    if (!CreateEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, cs.style, cs.x, cs.y, cs.cx, cs.cy, cs.hwndParent,
+                  cs.hMenu)) {
+        if (m_hMenu) DestroyMenu(m_hMenu);
+        m_hMenu = nullptr;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CFrameWnd::PreCreateWindow(CREATESTRUCTW&)
+{
+    return TRUE;
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* msg)
+{
+    if (m_hAccel && msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST)
+        return TranslateAcceleratorW(m_hWnd, m_hAccel, msg);
+    return FALSE;
+}
+
+bool CFrameWnd::OnCmdMsg(UINT, CCmdUI*)
+{
+    return false;
+}
+
+bool CFrameWnd::ExecuteCommand(UINT id)
+{
+    return OnCmdMsg(id, nullptr);
+}
+
+void CFrameWnd::UpdateMenuPopup(HMENU popup)
+{
+    int count = GetMenuItemCount(popup);
+    for (int i = 0; i < count; ++i) {
+        UINT id = GetMenuItemID(popup, i);
+        if (id == 0 || id == static_cast<UINT>(-1)) continue;  // separator or submenu
+        CCmdUI ui(id, popup, static_cast<UINT>(i));
+        if (!OnCmdMsg(id, &ui)) ui.Enable(false);  // no handler: not available
+        ui.ApplyToMenu();
+    }
+}
+
+LRESULT CFrameWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_COMMAND:
+        if (lp == 0 || HIWORD(wp) == 0) {
+            ExecuteCommand(LOWORD(wp));
+            return 0;
+        }
+        break;
+    case WM_INITMENUPOPUP:
+        if (!HIWORD(lp)) UpdateMenuPopup(reinterpret_cast<HMENU>(wp));
+        return 0;
+    default:
+        break;
+    }
+    return CWnd::WindowProc(msg, wp, lp);
+}
+
+void CFrameWnd::PostNcDestroy()
+{
+    delete this;
+}

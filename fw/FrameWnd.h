@@ -1,0 +1,35 @@
+#pragma once
+// A top-level frame: menu, accelerators and title from one resource number, and
+// command routing with update rules. Frames delete themselves when their window is
+// destroyed.
+#include "fw/CmdUI.h"
+#include "fw/Wnd.h"
+
+#define FWS_ADDTOTITLE 0x00008000L
+
+class CFrameWnd : public CWnd {
+public:
+    // Loads menu, accelerator table and title (the text of string id up to its first
+    // '\n') with number id, lets PreCreateWindow adjust the window and creates it.
+    BOOL LoadFrame(UINT id, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr);
+
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    // Runs (ui null) or updates (ui set) a command; false when this frame has no such
+    // command. The default knows none.
+    virtual bool OnCmdMsg(UINT id, CCmdUI* ui);
+    // Routes a command as WM_COMMAND does: dropped when its update rule disables it.
+    bool ExecuteCommand(UINT id);
+
+protected:
+    virtual BOOL PreCreateWindow(CREATESTRUCTW& cs);
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void PostNcDestroy() override;
+
+    UINT m_nIDResource = 0;
+    HACCEL m_hAccel = nullptr;
+    HMENU m_hMenu = nullptr;  // the menu loaded by LoadFrame, if the window kept it
+
+private:
+    void UpdateMenuPopup(HMENU popup);
+};

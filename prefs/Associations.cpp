@@ -1,0 +1,147 @@
+#include "prefs/Associations.h"
+
+#include "app/Settings.h"
+#include "fw/RegKey.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+const wchar_t kDefaultExts[] = L"avi,mkv,mp3,mp4,wmv,mpg,cue";
+
+namespace {
+
+const wchar_t kFileExtsKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts";
+const wchar_t kCapabilitiesKey[] = L"Software\\Plumora\\Capabilities";
+const REGSAM kWrite = KEY_WRITE;
+
+std::wstring OpenCommand(const std::wstring& exePath)
+{
+    return L"\"" + exePath + L"\" \"%1\"";
+}
+
+// Today's Windows ignores a UserChoice written without its hash, so the program also
+// registers the way current Windows expects, under HKEY_CURRENT_USER only: a ProgID
+// per extension, OpenWithProgids, and Capabilities listed under RegisteredApplications,
+// which put the program into Open With and the default-apps settings.
+void RegisterCapabilities(const std::wstring& exePath, const std::vector<std::wstring>& exts)
+{
+    const std::wstring command = OpenCommand(exePath);
+    RegKey caps;
+    if (caps.Create(HKEY_CURRENT_USER, kCapabilitiesKey, kWrite) == ERROR_SUCCESS) {
+        caps.SetString(L"ApplicationName", L"Plumora");
+        caps.SetString(L"ApplicationDescription", L"Plumora media player");
+    }
+    RegKey fileAssocs;
+    fileAssocs.Create(HKEY_CURRENT_USER, (std::wstring(kCapabilitiesKey) + L"\\FileAssociations").c_str(), kWrite);
+
+    for (const std::wstring& ext : exts) {
+        const std::wstring progId = L"Plumora." + ext;
+        RegKey key;
+        if (key.Create(HKEY_CURRENT_USER, (L"Software\\Classes\\" + progId).c_str(), kWrite) == ERROR_SUCCESS)
+            key.SetString(nullptr, L"Plumora " + ext + L" file");
+        if (key.Create(HKEY_CURRENT_USER, (L"Software\\Classes\\" + progId + L"\\DefaultIcon").c_str(), kWrite) ==
+            ERROR_SUCCESS)
+            key.SetString(nullptr, exePath + L",0");
+        if (key.Create(HKEY_CURRENT_USER, (L"Software\\Classes\\" + progId + L"\\shell\\open\\command").c_str(),
+                       kWrite) == ERROR_SUCCESS)
+            key.SetString(nullptr, command);
+        if (key.Create(HKEY_CURRENT_USER, (L"Software\\Classes\\." + ext + L"\\OpenWithProgids").c_str(), kWrite) ==
+            ERROR_SUCCESS)
+            RegSetValueExW(key.get(), progId.c_str(), 0, REG_NONE, nullptr, 0);
+        if (fileAssocs) fileAssocs.SetString((L"." + ext).c_str(), progId);
+    }
+
+    RegKey apps;
+    if (apps.Create(HKEY_CURRENT_USER, L"Software\\RegisteredApplications", kWrite) == ERROR_SUCCESS)
+        apps.SetString(L"Plumora", kCapabilitiesKey);
+}
+
+}  // namespace
+
+bool LoadExts(std::wstring& text)
+{
+    RegKey key;
+    if (key.Open(HKEY_CURRENT_USER, kSettingsKey, KEY_READ) != ERROR_SUCCESS) return false;
+    wchar_t buf[260];
+    DWORD type = 0, size = sizeof(buf);
+    if (RegQueryValueExW(key.get(), L"Exts", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size) != ERROR_SUCCESS)
+        return false;
+    if (type != REG_SZ && type != REG_EXPAND_SZ) return false;
+    if (size % sizeof(wchar_t) != 0 || size < sizeof(wchar_t)) return false;
+    size_t len = size / sizeof(wchar_t);
+    if (buf[len - 1] != 0) return false;
+    text.assign(buf, len - 1);
+    return true;
+}
+
+void SaveExts(const std::wstring& text)
+{
+    RegKey key;
+    if (key.Create(HKEY_CURRENT_USER, kSettingsKey, KEY_READ | KEY_CREATE_SUB_KEY | KEY_SET_VALUE) != ERROR_SUCCESS)
+        return;
+    key.SetString(L"Exts", text);
+}
+
+std::vector<std::wstring> SplitExtensions(const std::wstring& text)
+{
+    std::vector<std::wstring> list;
+    std::wstring token;
+    for (wchar_t c : text) {
+        if (c == L',' || c == L';') {
+            if (!token.empty()) list.push_back(std::move(token));
+            token.clear();
+        } else if (c != L' ' && c != L'*' && c != L'.') {
+            token += c;
+        }
+    }
+    if (!token.empty()) list.push_back(std::move(token));
+    return list;
+}
+
+void ParseExtensions(const std::wstring& text)
+{
+    AssociateExtensions(SplitExtensions(text));
+}
+
+void AssociateExtensions(const std::vector<std::wstring>& exts)
+{
+    wchar_t path[MAX_PATH];
+    DWORD len = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (len == 0 || len >= MAX_PATH) return;
+    const std::wstring exePath(path, len);
+    const size_t slash = exePath.rfind(L'\\');
+    const std::wstring exeName = slash == std::wstring::npos ? exePath : exePath.substr(slash + 1);
+    if (exeName.empty()) return;
+
+    RegKey command;
+    if (command.Create(HKEY_CLASSES_ROOT, (L"Applications\\" + exeName + L"\\shell\\open\\command").c_str(), kWrite) ==
+        ERROR_SUCCESS)
+        command.SetString(nullptr, OpenCommand(exePath));
+    command.Close();
+
+    if (exts.empty()) return;
+    RegKey fileExts;
+    if (fileExts.Create(HKEY_CURRENT_USER, kFileExtsKey, kWrite | KEY_READ) != ERROR_SUCCESS) return;
+
+    const std::wstring progid = L"Applications\\" + exeName;
+    for (const std::wstring& ext : exts) {
+        RegKey extKey;
+        if (extKey.Create(fileExts.get(), (L"." + ext).c_str(), kWrite | KEY_READ | DELETE) != ERROR_SUCCESS) continue;
+        extKey.DeleteValue(L"ProgID");
+        extKey.SetString(L"Application", exeName);
+        RegDeleteKeyW(extKey.get(), L"UserChoice");
+        RegKey choice;
+        if (choice.Create(extKey.get(), L"UserChoice", kWrite) == ERROR_SUCCESS) choice.SetString(L"Progid", progid);
+    }
+    fileExts.Close();
+
+    RegisterCapabilities(exePath, exts);
+    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+}
+
+void RegisterRememberedExtensions()
+{
+    std::wstring text;
+    if (!LoadExts(text)) text = kDefaultExts;
+    ParseExtensions(text);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Registering the program as the handler of its media extensions for the current
+// user, and the remembered extension list "Exts".
+#include <string>
+#include <vector>
+
+extern const wchar_t kDefaultExts[];  // L"avi,mkv,mp3,mp4,wmv,mpg,cue"
+
+// Reads "Exts" into text. True only for a REG_SZ or REG_EXPAND_SZ value that fits
+// into 260 characters including its terminating zero and is zero-terminated.
+bool LoadExts(std::wstring& text);
+// Writes text as "Exts" (REG_SZ). Failures are ignored.
+void SaveExts(const std::wstring& text);
+
+// Splits text at ',' and ';', dropping ' ', '*' and '.' wherever they stand; empty
+// tokens are skipped, duplicates and letter case kept.
+std::vector<std::wstring> SplitExtensions(const std::wstring& text);
+// SplitExtensions, then AssociateExtensions with the result (also when empty).
+void ParseExtensions(const std::wstring& text);
+// Writes the association keys for each extension of the list.
+void AssociateExtensions(const std::vector<std::wstring>& exts);
+
+// The "regext" switch: LoadExts, or the default list, then ParseExtensions.
+void RegisterRememberedExtensions();
