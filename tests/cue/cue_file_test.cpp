@@ -218,7 +218,9 @@ TEST_F(CueFileTest, AnsiSheetUsesTheCodePage)
     int units = MultiByteToWideChar(CP_ACP, 0, title.data(), static_cast<int>(title.size()), expected, 64);
     ASSERT_GT(units, 0);
     EXPECT_EQ(items[0].title, U16(std::wstring(expected, units)));
-    if (GetACP() == 1252) EXPECT_EQ(items[0].title, u"Ni\u00F1o Caf\u00E9");
+    if (GetACP() == 1252) {
+        EXPECT_EQ(items[0].title, u"Ni\u00F1o Caf\u00E9");
+    }
 }
 
 }  // namespace
