@@ -66,11 +66,16 @@ bool LoadExts(std::wstring& text)
     DWORD type = 0, size = sizeof(buf);
     if (RegQueryValueExW(key.get(), L"Exts", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size) != ERROR_SUCCESS)
         return false;
+    return ExtsFromValue(type, buf, size, text);
+}
+
+bool ExtsFromValue(unsigned long type, const wchar_t* data, unsigned long size, std::wstring& text)
+{
     if (type != REG_SZ && type != REG_EXPAND_SZ) return false;
     if (size % sizeof(wchar_t) != 0 || size < sizeof(wchar_t)) return false;
     size_t len = size / sizeof(wchar_t);
-    if (buf[len - 1] != 0) return false;
-    text.assign(buf, len - 1);
+    if (data[len - 1] != 0) return false;
+    text.assign(data, len - 1);
     return true;
 }
 

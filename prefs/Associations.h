@@ -9,6 +9,8 @@ extern const wchar_t kDefaultExts[];  // L"avi,mkv,mp3,mp4,wmv,mpg,cue"
 // Reads "Exts" into text. True only for a REG_SZ or REG_EXPAND_SZ value that fits
 // into 260 characters including its terminating zero and is zero-terminated.
 bool LoadExts(std::wstring& text);
+// The value rule of LoadExts for data of size bytes read as type.
+bool ExtsFromValue(unsigned long type, const wchar_t* data, unsigned long size, std::wstring& text);
 // Writes text as "Exts" (REG_SZ). Failures are ignored.
 void SaveExts(const std::wstring& text);
 

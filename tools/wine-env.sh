@@ -37,8 +37,18 @@ plumora_template_prefix() {
 # plumora_clone_prefix ROOT RUN: copies the template into RUN/prefix and RUN/home and
 # points the user folders (Documents and the like) into the new HOME.
 plumora_clone_prefix() {
-    local root=$1 run=$2 link target
-    cp -a "$root/template/prefix" "$run/prefix"
+    local root=$1 run=$2 link target dir
+    # The system folders hold some 700 MB of libraries that Wine only reads: they are
+    # hard-linked; everything else, the registry files above all, is copied.
+    mkdir -p "$run/prefix"
+    tar -C "$root/template/prefix" --exclude=./drive_c/windows/system32 \
+        --exclude=./drive_c/windows/syswow64 --exclude=./drive_c/windows/winsxs -cf - . |
+        tar -C "$run/prefix" -xf -
+    for dir in system32 syswow64 winsxs; do
+        if [ -d "$root/template/prefix/drive_c/windows/$dir" ]; then
+            cp -al "$root/template/prefix/drive_c/windows/$dir" "$run/prefix/drive_c/windows/$dir"
+        fi
+    done
     cp -a "$root/template/home" "$run/home"
     while IFS= read -r link; do
         target=$(readlink "$link")
