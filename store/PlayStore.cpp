@@ -1,0 +1,370 @@
+#include "store/PlayStore.h"
+
+#include "manager/ItemTable.h"
+#include "store/Schema.h"
+#include "store/Stmt.h"
+
+#include <windows.h>
+#include <shlobj.h>
+#include <shlwapi.h>
+
+namespace {
+
+// Another process (a second instance of the program) may hold the file for a moment.
+constexpr int BusyTimeoutMs = 1000;
+
+}  // namespace
+
+class PlayStore::IdLog {
+public:
+    void Item(PlayItem& item) { items_.push_back(&item); }
+    void Link(PlayEntry& entry) { links_.push_back(&entry); }
+    void TakeBack()
+    {
+        for (PlayItem* item : items_) ItemTable::SetId(*item, 0);
+        for (PlayEntry* entry : links_) entry->linkId = 0;
+    }
+
+private:
+    std::vector<PlayItem*> items_;
+    std::vector<PlayEntry*> links_;
+};
+
+PlayStore::PlayStore()
+{
+    path_ = DefaultFolder();
+    if (path_.empty() || path_.back() != L'\\') path_ += L'\\';
+    path_ += L"playlist.lsd";
+}
+
+PlayStore::PlayStore(std::wstring path) : path_(std::move(path)) {}
+
+PlayStore::~PlayStore() = default;
+
+std::wstring PlayStore::DefaultFolder()
+{
+    wchar_t folder[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, folder))) {
+        lstrcpynW(folder, L"C:\\", MAX_PATH);
+    }
+    PathAppendW(folder, L"Plumora");
+    CreateDirectoryW(folder, nullptr);  // an existing folder, or any failure, is ignored
+    return folder;
+}
+
+bool PlayStore::OpenStore()
+{
+    if (db_) return true;
+    if (openFailed_) return false;
+
+    sqlite3* opened = nullptr;
+    int rc = sqlite3_open16(path_.c_str(), &opened);
+    std::unique_ptr<sqlite3, CloseConnection> db(opened);
+    if (rc != SQLITE_OK) {
+        openFailed_ = true;
+        return false;
+    }
+    sqlite3_busy_timeout(db.get(), BusyTimeoutMs);
+    // Read the header and the schema before anything can write: a file that is not a
+    // database, or that another process holds locked, must be left byte for byte as it
+    // is, so it is closed again here and the program works in memory.
+    if (sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        openFailed_ = true;
+        return false;
+    }
+    // Write-ahead logging with normal syncs: a crash of the program or of the machine
+    // loses at most the last transactions and never damages the file, and bulk appends
+    // stay fast. Mapping the file makes loading lists several times faster under Wine.
+    sqlite3_exec(db.get(), "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db.get(), "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db.get(), "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
+    db_ = std::move(db);
+    return true;
+}
+
+void PlayStore::Close()
+{
+    db_.reset();
+}
+
+bool PlayStore::Exec(const char* text)
+{
+    return db_ && sqlite3_exec(db_.get(), text, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+int32_t PlayStore::LastId()
+{
+    return static_cast<int32_t>(sqlite3_last_insert_rowid(db_.get()));
+}
+
+void PlayStore::CreateSchema()
+{
+    for (const char* statement : sql::CreateSchema) Exec(statement);
+}
+
+bool PlayStore::InsertQueueRow(const std::wstring& name)
+{
+    if (!OpenStore()) return false;
+    // A database without the schema fails here: this is the first start, or the file
+    // was deleted.
+    Stmt insert(db_.get(), sql::InsertQueueRow);
+    if (!insert) {
+        CreateSchema();
+        if (!insert.Prepare(db_.get(), sql::InsertQueueRow)) return false;
+    }
+    insert.BindText(1, name);
+    return insert.Step() == SQLITE_DONE;
+}
+
+void PlayStore::LoadListHeaders(std::vector<std::unique_ptr<PlayList>>& out)
+{
+    if (!OpenStore()) return;
+    Stmt select(db_.get(), sql::LoadListHeaders);
+    if (!select) return;
+    while (select.Step() == SQLITE_ROW) {
+        out.push_back(std::make_unique<PlayList>(static_cast<uint32_t>(select.ColumnInt(0)), select.ColumnText(1)));
+    }
+}
+
+bool PlayStore::LoadListEntries(PlayList& list)
+{
+    if (!OpenStore()) return false;
+    Stmt select(db_.get(), sql::LoadListEntries);
+    if (!select) return false;
+    select.BindInt64(1, list.id);
+    list.Clear();
+    list.Reserve(40);
+    while (select.Step() == SQLITE_ROW) {
+        auto item = std::make_unique<PlayItem>();
+        item->id = select.ColumnInt(0);
+        item->track = static_cast<uint32_t>(select.ColumnInt(1));
+        item->duration = select.ColumnInt64(2);
+        item->begin = select.ColumnInt64(3);
+        item->end = select.ColumnInt64(4);
+        item->path = select.ColumnText(5);
+        item->title = select.ColumnText(6);
+        item->album = select.ColumnText(7);
+        item->artist = select.ColumnText(8);
+        PlayEntry entry;
+        entry.item = ItemTable::Intern(std::move(item));
+        entry.linkId = select.ColumnInt(9);
+        entry.flags = select.ColumnInt(10);
+        list.Append(std::move(entry));
+    }
+    return true;
+}
+
+int PlayStore::MaxPos(uint32_t listId)
+{
+    Stmt select(db_.get(), sql::MaxPos);
+    if (!select) return 0;
+    select.BindInt64(1, listId);
+    return select.Step() == SQLITE_ROW ? select.ColumnInt(0) : 0;
+}
+
+int PlayStore::InsertEntry(PlayEntry& entry, uint32_t listId, int pos, Stmt& itemInsert, Stmt& linkInsert,
+                           IdLog& log)
+{
+    PlayItem& item = *entry.item;
+    int rc = SQLITE_DONE;
+    if (item.id != 0) {
+        linkInsert.BindInt64(1, entry.flags);
+        linkInsert.BindInt64(2, item.id);
+        linkInsert.BindInt64(3, listId);
+        linkInsert.BindInt64(4, pos);
+        rc = linkInsert.Step();
+        entry.linkId = rc == SQLITE_DONE ? LastId() : 0;
+        if (rc == SQLITE_DONE) log.Link(entry);
+        // Raised by trItemIns: the item's row has gone; store the item anew.
+        if (rc == SQLITE_CONSTRAINT) ItemTable::SetId(item, 0);
+        linkInsert.Reset();
+    }
+    if (item.id == 0) {
+        itemInsert.BindInt64(1, item.track);
+        itemInsert.BindInt64(2, item.duration);
+        itemInsert.BindInt64(3, item.begin);
+        itemInsert.BindInt64(4, item.end);
+        itemInsert.BindText(5, item.path);
+        itemInsert.BindText(6, item.title);
+        itemInsert.BindText(7, item.album);
+        itemInsert.BindText(8, item.artist);
+        linkInsert.BindInt64(1, entry.flags);
+        linkInsert.BindInt64(3, listId);
+        linkInsert.BindInt64(4, pos);
+        rc = itemInsert.Step();
+        if (rc == SQLITE_DONE) {
+            ItemTable::SetId(item, LastId());
+            log.Item(item);
+            linkInsert.BindInt64(2, item.id);
+            rc = linkInsert.Step();
+            entry.linkId = rc == SQLITE_DONE ? LastId() : 0;
+            if (rc == SQLITE_DONE) log.Link(entry);
+        }
+        itemInsert.Reset();
+        linkInsert.Reset();
+    }
+    return rc;
+}
+
+bool PlayStore::EndTransaction(bool ok, IdLog& log)
+{
+    // SQLite rolls a transaction back by itself after some errors (a full disk, an I/O
+    // error); the rows are gone then, whatever ok says.
+    bool open = sqlite3_get_autocommit(db_.get()) == 0;
+    if (open && ok && Exec(sql::Commit)) return true;
+    if (open) Exec(sql::Rollback);
+    log.TakeBack();
+    return false;
+}
+
+bool PlayStore::AppendLinks(std::vector<PlayEntry>& entries, uint32_t listId)
+{
+    if (entries.empty() || !OpenStore()) return false;
+    if (!Exec(sql::Begin)) return false;
+    int pos = MaxPos(listId) + 1;
+    IdLog log;
+    Stmt itemInsert(db_.get(), sql::InsertItem);
+    Stmt linkInsert(db_.get(), sql::InsertLink);
+    int rc = itemInsert && linkInsert ? SQLITE_DONE : SQLITE_ERROR;
+    for (size_t i = 0; rc == SQLITE_DONE && i < entries.size(); ++i, ++pos) {
+        rc = InsertEntry(entries[i], listId, pos, itemInsert, linkInsert, log);
+    }
+    return EndTransaction(rc == SQLITE_DONE, log);
+}
+
+bool PlayStore::WriteLinks(PlayList& list)
+{
+    Stmt linkInsert(db_.get(), sql::InsertLink);
+    if (!linkInsert || list.Empty()) return false;
+    // One transaction for speed only: a failed row does not stop the others, and what
+    // succeeded is committed.
+    bool transaction = Exec(sql::Begin);
+    IdLog log;
+    int rc = SQLITE_DONE;
+    for (size_t i = 0; i < list.Count(); ++i) {
+        PlayEntry& entry = list.At(i);
+        linkInsert.BindInt64(1, entry.flags);
+        linkInsert.BindInt64(2, entry.item->id);
+        linkInsert.BindInt64(3, list.id);
+        linkInsert.BindInt64(4, static_cast<int64_t>(i) + 1);
+        rc = linkInsert.Step();
+        entry.linkId = rc == SQLITE_DONE ? LastId() : 0;
+        if (rc == SQLITE_DONE) log.Link(entry);
+        linkInsert.Reset();
+        if (transaction && rc != SQLITE_DONE && sqlite3_get_autocommit(db_.get())) break;
+    }
+    if (transaction && !EndTransaction(true, log)) return false;
+    return rc == SQLITE_DONE;
+}
+
+bool PlayStore::SaveOrder(PlayList& list)
+{
+    if (!Exec(sql::Begin)) return false;
+    IdLog log;
+    Stmt itemInsert(db_.get(), sql::InsertItem);
+    Stmt linkInsert(db_.get(), sql::InsertLink);
+    Stmt move(db_.get(), sql::MoveLink);
+    int rc = itemInsert && linkInsert && move ? SQLITE_DONE : SQLITE_ERROR;
+    for (size_t i = 0; rc == SQLITE_DONE && i < list.Count(); ++i) {
+        PlayEntry& entry = list.At(i);
+        int pos = static_cast<int>(i) + 1;
+        if (entry.linkId != 0) {
+            move.BindInt64(1, list.id);
+            move.BindInt64(2, pos);
+            move.BindInt64(3, entry.linkId);
+            rc = move.Step();
+            move.Reset();
+        } else {
+            rc = InsertEntry(entry, list.id, pos, itemInsert, linkInsert, log);
+        }
+    }
+    return EndTransaction(rc == SQLITE_DONE, log);
+}
+
+void PlayStore::DeleteListRow(uint32_t listId)
+{
+    Stmt remove(db_.get(), sql::DeleteListRow);
+    if (!remove) return;
+    remove.BindInt64(1, listId);
+    remove.Step();
+}
+
+void PlayStore::DeleteLinks(const std::vector<int32_t>& linkIds)
+{
+    Stmt remove(db_.get(), sql::DeleteLink);
+    if (!remove) return;
+    for (int32_t linkId : linkIds) {
+        remove.BindInt64(1, linkId);
+        remove.Step();
+        remove.Reset();
+    }
+}
+
+void PlayStore::ClearLinks(uint32_t listId)
+{
+    Stmt remove(db_.get(), sql::ClearLinks);
+    if (!remove) return;
+    remove.BindInt64(1, listId);
+    remove.Step();
+}
+
+void PlayStore::RenameListRow(uint32_t listId, const std::wstring& name)
+{
+    Stmt update(db_.get(), sql::RenameListRow);
+    if (!update) return;
+    update.BindText(1, name);
+    update.BindInt64(2, listId);
+    update.Step();
+}
+
+void PlayStore::RenameItemRow(const PlayItem& item)
+{
+    Stmt update(db_.get(), sql::RenameItemRow);
+    if (!update) return;
+    update.BindText(1, item.title);
+    update.BindInt64(2, item.id);
+    update.Step();
+}
+
+bool PlayStore::InsertListRow(PlayList& list)
+{
+    Stmt insert(db_.get(), sql::InsertListRow);
+    if (!insert) return false;
+    insert.BindText(1, list.name);
+    int rc = insert.Step();
+    list.id = rc == SQLITE_DONE ? static_cast<uint32_t>(LastId()) : 0;
+    return rc == SQLITE_DONE;
+}
+
+void PlayStore::SetListPositions(const std::vector<uint32_t>& listIds)
+{
+    Stmt update(db_.get(), sql::SetListPosition);
+    if (!update) return;
+    for (size_t i = 0; i < listIds.size(); ++i) {
+        update.BindInt64(1, static_cast<int64_t>(i) + 1);
+        update.BindInt64(2, listIds[i]);
+        update.Step();
+        update.Reset();
+    }
+}
+
+void PlayStore::SetItemDuration(const PlayItem& item)
+{
+    Stmt update(db_.get(), sql::SetItemDuration);
+    if (!update) return;
+    update.BindInt64(1, item.duration);
+    update.BindInt64(2, item.id);
+    update.Step();
+}
+
+void PlayStore::SetLinkFlags(const std::vector<PlayEntry>& entries)
+{
+    Stmt update(db_.get(), sql::SetLinkFlags);
+    if (!update) return;
+    for (const PlayEntry& entry : entries) {
+        update.BindInt64(1, entry.flags);
+        update.BindInt64(2, entry.linkId);
+        update.Step();
+        update.Reset();
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The database's schema and the store's statements, as SQL text. The schema's
+// triggers keep playitem.refcnt equal to the number of playlink rows that refer to an
+// item, and delete the item when it reaches 0: one item row is shared by any number of
+// lists and disappears with the last link to it.
+
+namespace sql {
+
+// Run in this order by PlayStore::CreateSchema.
+constexpr const char* CreateSchema[] = {
+    "CREATE TABLE playlist (flags INTEGER DEFAULT 0, name TEXT, pos INTEGER)",
+    "CREATE TABLE playitem (flags INTEGER DEFAULT 0, track INTEGER, duration INTEGER, begin INTEGER, end INTEGER, path TEXT, name TEXT, album TEXT, artist TEXT, refcnt INTEGER DEFAULT 0)",
+    "CREATE TABLE playlink (flags INTEGER DEFAULT 0, itemid INTEGER, listid INTEGER, pos INTEGER)",
+    "CREATE INDEX idxListPos ON playlist (pos)",
+    "CREATE INDEX idxLinkItemid ON playlink (itemid)",
+    "CREATE INDEX idxLinkListid ON playlink (listid)",
+    "CREATE INDEX idxLinkPos ON playlink (pos)",
+    "CREATE TRIGGER trListDel BEFORE DELETE ON playlist FOR EACH ROW BEGIN DELETE FROM playlink WHERE listid = old.rowid; END",
+    "CREATE TRIGGER trItemIns BEFORE INSERT ON playlink FOR EACH ROW WHEN CASE WHEN NOT EXISTS (SELECT 1 FROM playitem WHERE rowid = new.itemid) THEN RAISE(ABORT,'no item') ELSE 1 END BEGIN UPDATE playitem SET refcnt = refcnt + 1 WHERE rowid = new.itemid; END",
+    "CREATE TRIGGER trItemDel AFTER DELETE ON playlink FOR EACH ROW BEGIN UPDATE playitem SET refcnt = refcnt - 1 WHERE rowid = old.itemid; END",
+    "CREATE TRIGGER trItemDel2 AFTER UPDATE OF refcnt ON playitem FOR EACH ROW WHEN new.refcnt = 0 BEGIN DELETE FROM playitem WHERE rowid = new.rowid; END",
+};
+
+constexpr const char InsertQueueRow[] = "INSERT INTO playlist (rowid, name, pos) VALUES (1, ?, 1)";
+constexpr const char LoadListHeaders[] = "SELECT rowid, name FROM playlist ORDER BY pos";
+constexpr const char LoadListEntries[] =
+    "SELECT i.rowid, i.track, i.duration, i.begin, i.end, i.path, i.name, i.album, i.artist, t.rowid, t.flags FROM playlink t INNER JOIN playitem i ON t.itemid = i.rowid WHERE t.listid = ? ORDER BY t.pos";
+constexpr const char MaxPos[] = "SELECT max(pos) FROM playlink WHERE listid = ?";
+constexpr const char InsertItem[] =
+    "INSERT INTO playitem (track, duration, begin, end, path, name, album, artist) VALUES (?,?,?,?,?,?,?,?)";
+constexpr const char InsertLink[] = "INSERT INTO playlink (flags, itemid, listid, pos) VALUES (?,?,?,?)";
+constexpr const char MoveLink[] = "UPDATE playlink SET listid = ?, pos = ? WHERE rowid = ?";
+constexpr const char DeleteListRow[] = "DELETE FROM playlist WHERE rowid = ?";
+constexpr const char DeleteLink[] = "DELETE FROM playlink WHERE rowid = ?";
+constexpr const char ClearLinks[] = "DELETE FROM playlink WHERE listid = ?";
+constexpr const char RenameListRow[] = "UPDATE playlist SET name = ? WHERE rowid = ?";
+constexpr const char RenameItemRow[] = "UPDATE playitem SET name = ? WHERE rowid = ?";
+constexpr const char InsertListRow[] =
+    "INSERT INTO playlist (name, pos) VALUES (?, (SELECT max(pos) + 1 FROM playlist))";
+constexpr const char SetListPosition[] = "UPDATE playlist SET pos = ? WHERE rowid = ?";
+constexpr const char SetItemDuration[] = "UPDATE playitem SET duration = ? WHERE rowid = ?";
+constexpr const char SetLinkFlags[] = "UPDATE playlink SET flags = ? WHERE rowid = ?";
+
+constexpr const char Begin[] = "BEGIN";
+constexpr const char Commit[] = "COMMIT";
+constexpr const char Rollback[] = "ROLLBACK";
+
+}  // namespace sql
