@@ -95,12 +95,40 @@ std::u16string Utf16BomText(const uint8_t* p, size_t n)
 {
     if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) return Utf16Text(p + 2, n - 2, false);
     if (n >= 2 && p[0] == 0xFE && p[1] == 0xFF) return Utf16Text(p + 2, n - 2, true);
-    size_t zeroHigh = 0, zeroLow = 0;
-    for (size_t i = 0; i + 1 < n; i += 2) {
-        if (p[i] == 0 && p[i + 1] != 0) ++zeroHigh;
-        if (p[i] != 0 && p[i + 1] == 0) ++zeroLow;
+    return Utf16Text(p, n, Utf16OrderEvidence(p, n) > 0);
+}
+
+int Utf16OrderEvidence(const uint8_t* p, size_t n)
+{
+    int evidence = 0;
+    size_t units = n / 2;
+    auto unit = [p](size_t i, bool bigEndian) {
+        return bigEndian ? static_cast<char16_t>(p[2 * i] << 8 | p[2 * i + 1])
+                         : static_cast<char16_t>(p[2 * i + 1] << 8 | p[2 * i]);
+    };
+    auto brokenSurrogates = [&](bool bigEndian) {
+        int broken = 0;
+        for (size_t i = 0; i < units; ++i) {
+            char16_t c = unit(i, bigEndian);
+            if (c >= 0xD800 && c <= 0xDBFF) {
+                char16_t next = i + 1 < units ? unit(i + 1, bigEndian) : 0;
+                if (next >= 0xDC00 && next <= 0xDFFF) {
+                    ++i;
+                } else {
+                    ++broken;
+                }
+            } else if (c >= 0xDC00 && c <= 0xDFFF) {
+                ++broken;
+            }
+        }
+        return broken;
+    };
+    for (size_t i = 0; i < units; ++i) {
+        if (p[2 * i] == 0 && p[2 * i + 1] != 0) ++evidence;
+        if (p[2 * i] != 0 && p[2 * i + 1] == 0) --evidence;
     }
-    return Utf16Text(p, n, zeroLow <= zeroHigh);
+    evidence += 2 * (brokenSurrogates(false) - brokenSurrogates(true));
+    return evidence;
 }
 
 uint32_t TrackNumber(const std::u16string& text)
@@ -137,4 +165,11 @@ bool AsciiNameIs(const uint8_t* p, size_t n, const char* name)
         if (c != m) return false;
     }
     return i == n && name[i] == 0;
+}
+
+void AppendValue(std::u16string& field, const std::u16string& value, const char16_t* separator)
+{
+    if (value.empty()) return;
+    if (!field.empty()) field += separator;
+    field += value;
 }

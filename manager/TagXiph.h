@@ -1,0 +1,16 @@
+#pragma once
+// Vorbis comments, as FLAC files and Ogg streams carry them, and the FLAC metadata
+// blocks that hold them.
+#include "manager/TagInfo.h"
+#include "manager/TagRange.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// Reads a Vorbis comment (vendor string, then FIELD=value pairs). True when its
+// vendor string and count are there.
+bool ReadXiphComment(const uint8_t* p, size_t n, TagInfo& info);
+
+// Reads the comment block of the FLAC stream that begins range ("fLaC" and metadata
+// blocks). True when the stream has one.
+bool ReadFlac(const TagRange& range, TagInfo& info);

@@ -1,0 +1,33 @@
+# Tag readers (manager/Tag*.cpp without the Win32 wrapper TagFile.cpp): unit tests, a
+# comparison with TagLib over a generated corpus, a fuzz target and a benchmark.
+file(GLOB PLUMORA_TAG_SOURCES CONFIGURE_DEPENDS ${PLUMORA_ROOT}/manager/Tag*.cpp)
+list(REMOVE_ITEM PLUMORA_TAG_SOURCES ${PLUMORA_ROOT}/manager/TagFile.cpp)
+
+plumora_native_test(tags_test tags_test.cpp ${PLUMORA_TAG_SOURCES})
+
+plumora_fuzzer(fuzz_tags tags_fuzz.cpp ${PLUMORA_TAG_SOURCES})
+
+find_package(PkgConfig)
+if(PKG_CONFIG_FOUND)
+  pkg_check_modules(TAGLIB IMPORTED_TARGET taglib)
+endif()
+find_package(Python3 COMPONENTS Interpreter)
+if(TAGLIB_FOUND AND Python3_FOUND)
+  # The corpus is written once per build folder, before the comparison runs.
+  set(_corpus ${CMAKE_CURRENT_BINARY_DIR}/tag_corpus)
+  add_test(NAME tags_corpus
+           COMMAND sh -c "rm -rf '${_corpus}' && '${Python3_EXECUTABLE}' '${PLUMORA_ROOT}/tests/tags/make_corpus.py' '${_corpus}'")
+  set_tests_properties(tags_corpus PROPERTIES FIXTURES_SETUP tag_corpus)
+
+  plumora_native_test(tags_taglib tags_taglib.cpp tags_io.cpp ${PLUMORA_TAG_SOURCES})
+  target_link_libraries(tags_taglib PRIVATE PkgConfig::TAGLIB)
+  set_tests_properties(tags_taglib PROPERTIES FIXTURES_REQUIRED tag_corpus ENVIRONMENT "PLUMORA_TAG_CORPUS=${_corpus}")
+
+  # Run by hand: tags_bench DIR (a corpus made with make_corpus.py --bench).
+  add_executable(tags_bench tags_bench.cpp tags_io.cpp ${PLUMORA_TAG_SOURCES})
+  target_include_directories(tags_bench PRIVATE ${PLUMORA_ROOT} ${PLUMORA_ROOT}/tests)
+  target_compile_options(tags_bench PRIVATE -O2)
+  target_link_libraries(tags_bench PRIVATE PkgConfig::TAGLIB)
+else()
+  message(WARNING "TagLib (libtag1-dev) or Python 3 missing: the TagLib comparison is not built")
+endif()
