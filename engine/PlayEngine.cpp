@@ -6,9 +6,13 @@
 
 CPlayEngine::CPlayEngine(HWND notifyWindow, CPlayEngineHost& host) : notifyWindow_(notifyWindow), host_(host) {}
 
-CPlayEngine::~CPlayEngine() { ReleaseGraph(); }
+CPlayEngine::~CPlayEngine()
+{
+    ReleaseGraph();
+}
 
-HRESULT CPlayEngine::CreateGraph() {
+HRESULT CPlayEngine::CreateGraph()
+{
     ReleaseGraph();
     RETURN_IF_FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER,
                                       IID_PPV_ARGS(graph_.ReleaseAndGetAddressOf())));
@@ -21,7 +25,8 @@ HRESULT CPlayEngine::CreateGraph() {
     return S_OK;
 }
 
-void CPlayEngine::ReleaseGraph() {
+void CPlayEngine::ReleaseGraph()
+{
     // No event notice may reach the player window for a graph that is gone.
     if (events_) events_->SetNotifyWindow(0, 0, 0);
     control_.Reset();
@@ -32,7 +37,8 @@ void CPlayEngine::ReleaseGraph() {
     state_ = STATE_NOGRAPH;
 }
 
-HRESULT CPlayEngine::OpenFile(const wchar_t* path) {
+HRESULT CPlayEngine::OpenFile(const wchar_t* path)
+{
     HRESULT hr = CreateGraph();
     if (SUCCEEDED(hr)) {
         bool rendered = false;
@@ -58,7 +64,8 @@ HRESULT CPlayEngine::OpenFile(const wchar_t* path) {
 
 // MP3 files go through the Windows Media ASF reader first: it copes with tags and
 // variable bit rates that trouble the stock MPEG splitter.
-HRESULT CPlayEngine::RenderWithAsfReader(const wchar_t* path, bool* graphChanged) {
+HRESULT CPlayEngine::RenderWithAsfReader(const wchar_t* path, bool* graphChanged)
+{
     *graphChanged = false;
     ComPtr<IBaseFilter> reader;
     RETURN_IF_FAILED(CoCreateInstance(CLSID_WMAsfReader, nullptr, CLSCTX_INPROC_SERVER,
@@ -72,13 +79,15 @@ HRESULT CPlayEngine::RenderWithAsfReader(const wchar_t* path, bool* graphChanged
     return RenderSource(reader.Get());
 }
 
-HRESULT CPlayEngine::RenderWithSourceFilter(const wchar_t* path) {
+HRESULT CPlayEngine::RenderWithSourceFilter(const wchar_t* path)
+{
     ComPtr<IBaseFilter> source;
     RETURN_IF_FAILED(graph_->AddSourceFilter(path, nullptr, source.ReleaseAndGetAddressOf()));
     return RenderSource(source.Get());
 }
 
-HRESULT CPlayEngine::RenderSource(IBaseFilter* source) {
+HRESULT CPlayEngine::RenderSource(IBaseFilter* source)
+{
     if (!graph_) return E_UNEXPECTED;
     ComPtr<IFilterGraph2> graph2;
     RETURN_IF_FAILED(graph_->QueryInterface(IID_PPV_ARGS(graph2.ReleaseAndGetAddressOf())));
@@ -111,7 +120,8 @@ HRESULT CPlayEngine::RenderSource(IBaseFilter* source) {
     return anyRendered ? S_OK : VFW_E_CANNOT_RENDER;
 }
 
-HRESULT CPlayEngine::CreateVideoRenderer() {
+HRESULT CPlayEngine::CreateVideoRenderer()
+{
     if (!graph_) return E_UNEXPECTED;
     renderer_.reset();
     HRESULT hr = E_FAIL;
@@ -130,9 +140,9 @@ HRESULT CPlayEngine::CreateVideoRenderer() {
     return hr;
 }
 
-bool CPlayEngine::HasMp3Extension(std::wstring_view path) {
+bool CPlayEngine::HasMp3Extension(std::wstring_view path)
+{
     size_t dot = path.rfind(L'.');
     std::wstring_view extension = dot == std::wstring_view::npos ? path : path.substr(dot);
-    return extension.size() == 4 &&
-           CompareStringOrdinal(extension.data(), 4, L".mp3", 4, TRUE) == CSTR_EQUAL;
+    return extension.size() == 4 && CompareStringOrdinal(extension.data(), 4, L".mp3", 4, TRUE) == CSTR_EQUAL;
 }

@@ -3,49 +3,57 @@
 
 #include "engine/PlayEngineHost.h"
 
-HRESULT CPlayEngine::Run() {
+HRESULT CPlayEngine::Run()
+{
     if (state_ != STATE_PAUSED && state_ != STATE_STOPPED) return VFW_E_WRONG_STATE;
     RETURN_IF_FAILED(control_->Run());
     state_ = STATE_RUNNING;
     return S_OK;
 }
 
-HRESULT CPlayEngine::Pause() {
+HRESULT CPlayEngine::Pause()
+{
     if (state_ != STATE_RUNNING) return VFW_E_WRONG_STATE;
     RETURN_IF_FAILED(control_->Pause());
     state_ = STATE_PAUSED;
     return S_OK;
 }
 
-HRESULT CPlayEngine::Stop() {
+HRESULT CPlayEngine::Stop()
+{
     if (state_ != STATE_RUNNING && state_ != STATE_PAUSED) return VFW_E_WRONG_STATE;
     RETURN_IF_FAILED(control_->Stop());
     state_ = STATE_STOPPED;
     return S_OK;
 }
 
-HRESULT CPlayEngine::GetGraphState(OAFilterState* graphState) {
+HRESULT CPlayEngine::GetGraphState(OAFilterState* graphState)
+{
     if (!control_) return E_NOINTERFACE;
     return control_->GetState(0, graphState);
 }
 
-HRESULT CPlayEngine::GetPosition(LONGLONG* time) {
+HRESULT CPlayEngine::GetPosition(LONGLONG* time)
+{
     if (!seeking_) return E_NOINTERFACE;
     return seeking_->GetCurrentPosition(time);
 }
 
-HRESULT CPlayEngine::SetPosition(LONGLONG time) {
+HRESULT CPlayEngine::SetPosition(LONGLONG time)
+{
     if (!seeking_) return E_NOINTERFACE;
     return seeking_->SetPositions(&time, AM_SEEKING_AbsolutePositioning | AM_SEEKING_SeekToKeyFrame, nullptr,
                                   AM_SEEKING_NoPositioning);
 }
 
-HRESULT CPlayEngine::GetDuration(LONGLONG* time) {
+HRESULT CPlayEngine::GetDuration(LONGLONG* time)
+{
     if (!seeking_) return E_NOINTERFACE;
     return seeking_->GetDuration(time);
 }
 
-HRESULT CPlayEngine::SetVolume(int level) {
+HRESULT CPlayEngine::SetVolume(int level)
+{
     if (!graph_) return E_NOINTERFACE;
     ComPtr<IBasicAudio> audio;
     // IBasicAudio has no __uuidof in every SDK; its IID is named.
@@ -53,7 +61,8 @@ HRESULT CPlayEngine::SetVolume(int level) {
     return audio->put_Volume(VolumeToAttenuation(level));
 }
 
-HRESULT CPlayEngine::PumpEvents() {
+HRESULT CPlayEngine::PumpEvents()
+{
     if (!events_) return E_UNEXPECTED;
     // The host's reaction may release or replace the graph; the queue being emptied
     // stays alive until this loop is done with it.

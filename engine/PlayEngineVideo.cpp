@@ -3,7 +3,8 @@
 
 #include "engine/PlayEngineHost.h"
 
-HRESULT CPlayEngine::ComputeVideoSizes(SIZE* native, SIZE* display) {
+HRESULT CPlayEngine::ComputeVideoSizes(SIZE* native, SIZE* display)
+{
     if (!renderer_) return E_FAIL;
     SIZE aspect{};
     HRESULT hr = renderer_->GetNativeSize(native, &aspect);
@@ -13,7 +14,8 @@ HRESULT CPlayEngine::ComputeVideoSizes(SIZE* native, SIZE* display) {
     return hr;
 }
 
-SIZE CPlayEngine::DisplaySizeForAspect(SIZE native, SIZE aspect) {
+SIZE CPlayEngine::DisplaySizeForAspect(SIZE native, SIZE aspect)
+{
     SIZE display = native;
     // A renderer that knows no aspect ratio reports 0:0; the frame then shows as coded.
     if (aspect.cx <= 0 || aspect.cy <= 0) return display;
@@ -27,20 +29,23 @@ SIZE CPlayEngine::DisplaySizeForAspect(SIZE native, SIZE aspect) {
     return display;
 }
 
-bool CPlayEngine::FitVideoWindow() {
+bool CPlayEngine::FitVideoWindow()
+{
     if (!renderer_ || !renderer_->HasVideo()) return false;
     ComputeVideoSizes(&nativeSize_, &displaySize_);
     host_.FitVideo(displaySize_);
     return true;
 }
 
-void CPlayEngine::ZoomVideoWindow() {
+void CPlayEngine::ZoomVideoWindow()
+{
     if (!renderer_ || !renderer_->HasVideo()) return;
     ComputeVideoSizes(&nativeSize_, &displaySize_);
     host_.ApplyZoom(displaySize_);
 }
 
-void CPlayEngine::RefreshVideoSize() {
+void CPlayEngine::RefreshVideoSize()
+{
     if (!renderer_ || !renderer_->HasVideo()) return;
     SIZE native;
     SIZE display;

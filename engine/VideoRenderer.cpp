@@ -2,7 +2,8 @@
 
 #include "fw/ComPtr.h"
 
-HRESULT NewVideoRenderer(unsigned kind, std::unique_ptr<CVideoRenderer>* renderer) {
+HRESULT NewVideoRenderer(unsigned kind, std::unique_ptr<CVideoRenderer>* renderer)
+{
     renderer->reset();
     // No renderer class is built in yet: every kind fails, so media open with sound
     // only and the video stream stays unrendered.
@@ -12,7 +13,8 @@ HRESULT NewVideoRenderer(unsigned kind, std::unique_ptr<CVideoRenderer>* rendere
 namespace {
 
 // S_OK when an input pin of the filter is connected, otherwise VFW_E_NOT_FOUND.
-HRESULT FindConnectedInputPin(IBaseFilter* filter) {
+HRESULT FindConnectedInputPin(IBaseFilter* filter)
+{
     ComPtr<IEnumPins> pins;
     if (FAILED(filter->EnumPins(&pins))) return VFW_E_NOT_FOUND;
     ComPtr<IPin> pin;
@@ -30,7 +32,8 @@ HRESULT FindConnectedInputPin(IBaseFilter* filter) {
 
 }  // namespace
 
-HRESULT RemoveFilterIfUnconnected(IFilterGraph* graph, IBaseFilter* filter, bool* removed) {
+HRESULT RemoveFilterIfUnconnected(IFilterGraph* graph, IBaseFilter* filter, bool* removed)
+{
     *removed = false;
     if (SUCCEEDED(FindConnectedInputPin(filter))) return S_OK;
     *removed = true;

@@ -7,7 +7,8 @@
 
 namespace {
 
-LRESULT CALLBACK NotifyWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK NotifyWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
     if (msg == WM_GRAPHNOTIFY) {
         auto* engine = reinterpret_cast<CPlayEngine*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
         if (engine) engine->PumpEvents();
@@ -16,7 +17,8 @@ LRESULT CALLBACK NotifyWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-const wchar_t* NotifyWindowClass() {
+const wchar_t* NotifyWindowClass()
+{
     static const wchar_t* name = [] {
         WNDCLASSW wc{};
         wc.lpfnWndProc = NotifyWindowProc;
@@ -30,19 +32,23 @@ const wchar_t* NotifyWindowClass() {
 
 }  // namespace
 
-std::string Narrow(const wchar_t* text) {
+std::string Narrow(const wchar_t* text)
+{
     std::string narrow;
-    for (; *text; ++text) narrow += *text < 128 ? static_cast<char>(*text) : '?';
+    for (; *text; ++text)
+        narrow += *text < 128 ? static_cast<char>(*text) : '?';
     return narrow;
 }
 
-std::string Hex(HRESULT hr) {
+std::string Hex(HRESULT hr)
+{
     char text[16];
     std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(hr));
     return text;
 }
 
-void EngineTest::SetUp() {
+void EngineTest::SetUp()
+{
     ASSERT_HRESULT_SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     window_ = CreateWindowExW(0, NotifyWindowClass(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
@@ -51,20 +57,23 @@ void EngineTest::SetUp() {
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(engine_.get()));
 }
 
-void EngineTest::TearDown() {
+void EngineTest::TearDown()
+{
     if (window_) SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     engine_.reset();
     if (window_) DestroyWindow(window_);
     CoUninitialize();
 }
 
-std::wstring EngineTest::Media(const wchar_t* name) {
+std::wstring EngineTest::Media(const wchar_t* name)
+{
     const wchar_t* folder = _wgetenv(L"PLUMORA_TEST_MEDIA");
     std::wstring path = folder ? folder : L".";
     return path + L"\\" + name;
 }
 
-bool EngineTest::PumpUntil(const std::function<bool()>& done) {
+bool EngineTest::PumpUntil(const std::function<bool()>& done)
+{
     const ULONGLONG deadline = GetTickCount64() + 20000;
     for (;;) {
         MSG msg;
@@ -78,14 +87,16 @@ bool EngineTest::PumpUntil(const std::function<bool()>& done) {
     }
 }
 
-bool EngineTest::WaitForGraphState(OAFilterState wanted) {
+bool EngineTest::WaitForGraphState(OAFilterState wanted)
+{
     return PumpUntil([&] {
         OAFilterState state;
         return engine_->GetGraphState(&state) == S_OK && state == wanted;
     });
 }
 
-std::vector<CLSID> EngineTest::FilterClasses() const {
+std::vector<CLSID> EngineTest::FilterClasses() const
+{
     std::vector<CLSID> classes;
     IGraphBuilder* graph = engine_->GetGraph();
     ComPtr<IEnumFilters> filters;
@@ -98,19 +109,22 @@ std::vector<CLSID> EngineTest::FilterClasses() const {
     return classes;
 }
 
-bool EngineTest::GraphHasFilter(const CLSID& clsid) const {
+bool EngineTest::GraphHasFilter(const CLSID& clsid) const
+{
     for (const CLSID& c : FilterClasses())
         if (IsEqualCLSID(c, clsid)) return true;
     return false;
 }
 
-ComPtr<IBaseFilter> EngineTest::FilterNamed(const wchar_t* name) const {
+ComPtr<IBaseFilter> EngineTest::FilterNamed(const wchar_t* name) const
+{
     ComPtr<IBaseFilter> filter;
     if (IGraphBuilder* graph = engine_->GetGraph()) graph->FindFilterByName(name, filter.ReleaseAndGetAddressOf());
     return filter;
 }
 
-std::vector<std::wstring> EngineTest::RendererNames() const {
+std::vector<std::wstring> EngineTest::RendererNames() const
+{
     std::vector<std::wstring> names;
     IGraphBuilder* graph = engine_->GetGraph();
     ComPtr<IEnumFilters> filters;
@@ -136,7 +150,8 @@ std::vector<std::wstring> EngineTest::RendererNames() const {
     return names;
 }
 
-bool EngineTest::HasConnectedPin(IBaseFilter* filter) {
+bool EngineTest::HasConnectedPin(IBaseFilter* filter)
+{
     ComPtr<IEnumPins> pins;
     if (FAILED(filter->EnumPins(pins.ReleaseAndGetAddressOf()))) return false;
     ComPtr<IPin> pin;

@@ -18,19 +18,22 @@
 class RecordingHost : public CPlayEngineHost {
 public:
     int VideoRendererIndex() const override { return rendererIndex; }
-    HWND GetVideoWindow() override {
+    HWND GetVideoWindow() override
+    {
         ++videoWindowRequests;
         return nullptr;
     }
     void DestroyVideoWindow() override { ++videoWindowDestroys; }
     void FitVideo(SIZE displaySize) override { fits.push_back(displaySize); }
     void ApplyZoom(SIZE displaySize) override { zooms.push_back(displaySize); }
-    void OnGraphEvent(long code, LONG_PTR param1) override {
+    void OnGraphEvent(long code, LONG_PTR param1) override
+    {
         events.emplace_back(code, param1);
         if (onEvent) onEvent(code);
     }
 
-    bool Received(long code) const {
+    bool Received(long code) const
+    {
         for (const auto& e : events)
             if (e.first == code) return true;
         return false;

@@ -1,7 +1,8 @@
 // State rules, volume, events and the operations that need a graph, on real graphs.
 #include "EngineTestSupport.h"
 
-TEST_F(EngineTest, WithoutGraphNothingReachesTheGraph) {
+TEST_F(EngineTest, WithoutGraphNothingReachesTheGraph)
+{
     EXPECT_EQ(CPlayEngine::STATE_NOGRAPH, engine_->GetState());
     EXPECT_EQ(Hex(VFW_E_WRONG_STATE), Hex(engine_->Run()));
     EXPECT_EQ(Hex(VFW_E_WRONG_STATE), Hex(engine_->Pause()));
@@ -25,7 +26,8 @@ TEST_F(EngineTest, WithoutGraphNothingReachesTheGraph) {
     EXPECT_EQ(CPlayEngine::STATE_NOGRAPH, engine_->GetState());
 }
 
-TEST_F(EngineTest, StateRules) {
+TEST_F(EngineTest, StateRules)
+{
     ASSERT_EQ(Hex(S_OK), Hex(engine_->OpenFile(Media(L"tone.wav").c_str())));
     // Each step: the call, its result and the state afterwards.
     const struct {
@@ -33,11 +35,16 @@ TEST_F(EngineTest, StateRules) {
         HRESULT result;
         CPlayEngine::State state;
     } steps[] = {
-        {'P', VFW_E_WRONG_STATE, CPlayEngine::STATE_STOPPED}, {'S', VFW_E_WRONG_STATE, CPlayEngine::STATE_STOPPED},
-        {'R', S_OK, CPlayEngine::STATE_RUNNING},              {'R', VFW_E_WRONG_STATE, CPlayEngine::STATE_RUNNING},
-        {'P', S_OK, CPlayEngine::STATE_PAUSED},               {'P', VFW_E_WRONG_STATE, CPlayEngine::STATE_PAUSED},
-        {'R', S_OK, CPlayEngine::STATE_RUNNING},              {'P', S_OK, CPlayEngine::STATE_PAUSED},
-        {'S', S_OK, CPlayEngine::STATE_STOPPED},              {'R', S_OK, CPlayEngine::STATE_RUNNING},
+        {'P', VFW_E_WRONG_STATE, CPlayEngine::STATE_STOPPED},
+        {'S', VFW_E_WRONG_STATE, CPlayEngine::STATE_STOPPED},
+        {'R', S_OK, CPlayEngine::STATE_RUNNING},
+        {'R', VFW_E_WRONG_STATE, CPlayEngine::STATE_RUNNING},
+        {'P', S_OK, CPlayEngine::STATE_PAUSED},
+        {'P', VFW_E_WRONG_STATE, CPlayEngine::STATE_PAUSED},
+        {'R', S_OK, CPlayEngine::STATE_RUNNING},
+        {'P', S_OK, CPlayEngine::STATE_PAUSED},
+        {'S', S_OK, CPlayEngine::STATE_STOPPED},
+        {'R', S_OK, CPlayEngine::STATE_RUNNING},
         {'S', S_OK, CPlayEngine::STATE_STOPPED},
     };
     const OAFilterState graphState[] = {State_Stopped, State_Running, State_Paused, State_Stopped};
@@ -56,7 +63,8 @@ TEST_F(EngineTest, StateRules) {
     EXPECT_EQ(Hex(VFW_E_WRONG_STATE), Hex(engine_->Run()));
 }
 
-TEST_F(EngineTest, VolumeStepsAreDecibels) {
+TEST_F(EngineTest, VolumeStepsAreDecibels)
+{
     ASSERT_EQ(Hex(S_OK), Hex(engine_->OpenFile(Media(L"tone.wav").c_str())));
     ComPtr<IBasicAudio> audio;
     ASSERT_EQ(Hex(S_OK), Hex(engine_->GetGraph()->QueryInterface(
@@ -73,18 +81,21 @@ TEST_F(EngineTest, VolumeStepsAreDecibels) {
     }
 }
 
-TEST_F(EngineTest, EndOfStreamReachesTheHostThroughTheWindow) {
+TEST_F(EngineTest, EndOfStreamReachesTheHostThroughTheWindow)
+{
     ASSERT_EQ(Hex(S_OK), Hex(engine_->OpenFile(Media(L"short.wav").c_str())));
     ASSERT_EQ(Hex(S_OK), Hex(engine_->Run()));
     EXPECT_TRUE(PumpUntil([&] { return host_.Received(EC_COMPLETE); }));
 }
 
-TEST_F(EngineTest, OnePumpHandlesAllQueuedEventsInOrder) {
+TEST_F(EngineTest, OnePumpHandlesAllQueuedEventsInOrder)
+{
     ASSERT_EQ(Hex(S_OK), Hex(engine_->OpenFile(Media(L"tone.wav").c_str())));
     ComPtr<IMediaEventSink> sink;
     ASSERT_EQ(Hex(S_OK), Hex(engine_->GetGraph()->QueryInterface(IID_IMediaEventSink,
                                                                  reinterpret_cast<void**>(sink.GetAddressOf()))));
-    for (LONG_PTR i = 1; i <= 3; ++i) ASSERT_EQ(Hex(S_OK), Hex(sink->Notify(EC_USER + i, i * 10, 0)));
+    for (LONG_PTR i = 1; i <= 3; ++i)
+        ASSERT_EQ(Hex(S_OK), Hex(sink->Notify(EC_USER + i, i * 10, 0)));
 
     // No message is dispatched in between: one call empties the queue.
     ASSERT_EQ(Hex(S_OK), Hex(engine_->PumpEvents()));
@@ -98,11 +109,13 @@ TEST_F(EngineTest, OnePumpHandlesAllQueuedEventsInOrder) {
     const size_t handled = host_.events.size();
     PumpUntil([] { return true; });
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
     EXPECT_EQ(handled, host_.events.size());
 }
 
-TEST_F(EngineTest, HostMayReleaseTheGraphWhileEventsArePumped) {
+TEST_F(EngineTest, HostMayReleaseTheGraphWhileEventsArePumped)
+{
     ASSERT_EQ(Hex(S_OK), Hex(engine_->OpenFile(Media(L"tone.wav").c_str())));
     ComPtr<IMediaEventSink> sink;
     ASSERT_EQ(Hex(S_OK), Hex(engine_->GetGraph()->QueryInterface(IID_IMediaEventSink,
@@ -120,6 +133,7 @@ TEST_F(EngineTest, HostMayReleaseTheGraphWhileEventsArePumped) {
     // No notice of the released graph reaches the window afterwards.
     host_.events.clear();
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
     EXPECT_TRUE(host_.events.empty());
 }
