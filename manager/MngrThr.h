@@ -3,10 +3,13 @@
 // and answers the player's WM_APPMSG codes.
 #include "fw/Thread.h"
 #include "manager/AppMsg.h"
+#include "manager/ModelHost.h"
 
 #include <memory>
 
-class CMngrThr : public CWinThread {
+class PlayModel;
+
+class CMngrThr : public CWinThread, private ModelHost {
 public:
     CMngrThr();
     ~CMngrThr() override;
@@ -15,12 +18,25 @@ public:
     int ExitInstance() override;
     void OnThreadMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
+    // The playlist model. Manager thread only.
+    PlayModel& Model() { return *model_; }
+
 private:
     void OnAppMsg(WPARAM code, LPARAM lp);
     void OnShowManager();
-    // Posts code 2 with 0 to the player: nothing is left to play.
-    void PostNothingToPlay();
+    // Frees the payload of a code that will not be handled.
+    static void DiscardAppMsg(WPARAM code, LPARAM lp);
 
+    // ModelHost: the model's way out to the player and the manager window.
+    void PostPlay(std::unique_ptr<NowPlaying> item) override;
+    void PostStop() override;
+    bool ShuffleOn() const override;
+    bool HasManagerWindow() const override;
+    void RedrawItemRows(int32_t itemId) override;
+    void RefreshListView(uint32_t listId, size_t count) override;
+    void AddListTab(uint32_t listId, const std::wstring& name) override;
+
+    std::unique_ptr<PlayModel> model_;
     bool oleStarted_ = false;
 };
 

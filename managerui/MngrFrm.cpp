@@ -1,6 +1,8 @@
 #include "managerui/MngrFrm.h"
 
 #include "manager/AppMsg.h"
+#include "manager/MngrThr.h"
+#include "manager/PlayModel.h"
 #include "player/MainFrame.h"
 
 CMngrFrm* MngrFrame = nullptr;
@@ -30,6 +32,8 @@ LRESULT CMngrFrm::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_DESTROY:
         if (MngrFrame == this) MngrFrame = nullptr;
+        // Without a window the model keeps only what plays.
+        if (MngrThread) MngrThread->Model().ReleaseLists();
         break;
     default:
         break;

@@ -1,0 +1,283 @@
+// The two threads talking: a real player window on the test's thread, the real manager
+// thread with its model and a real database file.
+#include "manager/MngrThr.h"
+#include "managerui/MngrFrm.h"
+#include "player/MainFrame.h"
+#include "res/resource.h"
+#include "support/Registry.h"
+
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "sqlite3.h"
+
+namespace {
+
+std::wstring DocumentsDb()
+{
+    wchar_t docs[MAX_PATH];
+    SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, 0, docs);
+    return std::wstring(docs) + L"\\Plumora\\playlist.lsd";
+}
+
+std::wstring TempFolder()
+{
+    wchar_t tmp[MAX_PATH];
+    GetTempPathW(MAX_PATH, tmp);
+    std::wstring dir = std::wstring(tmp) + L"plumora-protocol\\";
+    CreateDirectoryW(dir.c_str(), nullptr);
+    return dir;
+}
+
+void WriteFileBytes(const std::wstring& path, const std::string& bytes)
+{
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(h);
+}
+
+// What the player received with one code 2.
+struct Played {
+    bool any = false;  // false: code 2 with 0, nothing left
+    std::wstring path, title;
+    int64_t begin = 0, end = 0;
+};
+
+class ProtocolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testreg::DeleteTree(HKEY_CURRENT_USER, L"SOFTWARE\\Plumora");
+        DeleteFileW(DocumentsDb().c_str());
+    }
+
+    void StartPlayer(bool shuffle)
+    {
+        testreg::SetDword(L"Shuffle", shuffle ? 1 : 0);
+        frame_ = new CMainFrame;
+        ASSERT_TRUE(frame_->LoadFrame(IDR_MAINFRAME, 0xCF8000));
+        ASSERT_TRUE(MngrThread);
+        // Without command-line files the manager window opens and says so with code 7.
+        ASSERT_TRUE(PumpUntil([&](const MSG& m) { return m.wParam == APPMSG_MANAGERSTATE && m.lParam == 1; }));
+    }
+
+    void TearDown() override
+    {
+        if (frame_ && MainFrame) {
+            HANDLE thread = nullptr;
+            DuplicateHandle(GetCurrentProcess(), MngrThread->ThreadHandle(), GetCurrentProcess(), &thread, 0, FALSE,
+                            DUPLICATE_SAME_ACCESS);
+            frame_->DestroyWindow();  // waits for the manager thread
+            EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0);
+            CloseHandle(thread);
+            EXPECT_EQ(MngrThread, nullptr);
+            EXPECT_EQ(MainFrame, nullptr);
+        }
+    }
+
+    // Pumps the test thread's messages until a WM_APPMSG to the player satisfies pred
+    // (it is still dispatched), or 20 s pass.
+    template <class Pred>
+    bool PumpUntil(Pred pred, MSG* seen = nullptr)
+    {
+        DWORD start = GetTickCount();
+        while (GetTickCount() - start < 20000) {
+            MSG m;
+            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+                bool hit = m.hwnd == frame_->m_hWnd && m.message == WM_APPMSG && pred(m);
+                if (hit && seen) *seen = m;
+                if (hit && m.wParam == APPMSG_PLAY) {
+                    last_ = {};
+                    if (auto* np = reinterpret_cast<NowPlaying*>(m.lParam)) {
+                        last_ = {true, np->path, np->title, np->begin, np->end};
+                    }
+                }
+                TranslateMessage(&m);
+                DispatchMessageW(&m);
+                if (hit) return true;
+            }
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        }
+        return false;
+    }
+
+    Played NextPlay()
+    {
+        EXPECT_TRUE(PumpUntil([](const MSG& m) { return m.wParam == APPMSG_PLAY; }));
+        return last_;
+    }
+
+    void Post(WPARAM code, LPARAM lp) { ASSERT_TRUE(MngrThread->PostThreadMessage(WM_APPMSG, code, lp)); }
+
+    void PlayFiles(const std::vector<std::wstring>& files) { Post(APPMSG_PLAYFILES, reinterpret_cast<LPARAM>(new FileList(files))); }
+
+    static std::vector<std::wstring> Files(int n)
+    {
+        std::vector<std::wstring> files;
+        for (int i = 0; i < n; ++i) files.push_back(L"C:\\nowhere\\song" + std::to_wstring(i) + L".mp3");
+        return files;
+    }
+
+    CMainFrame* frame_ = nullptr;
+    Played last_;
+};
+
+TEST_F(ProtocolTest, FilesBecomeTheQueueAndPlayInOrder)
+{
+    StartPlayer(false);
+
+    std::wstring cue = TempFolder() + L"album.cue";
+    WriteFileBytes(cue, "FILE \"album.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    TITLE \"One\"\r\n    INDEX 01 00:00:00\r\n"
+                        "  TRACK 02 AUDIO\r\n    TITLE \"Two\"\r\n    INDEX 01 01:00:00\r\n");
+    PlayFiles({L"C:\\nowhere\\first.mp3", cue, L"C:\\nowhere\\live.take.mp3"});
+
+    Played p = NextPlay();
+    ASSERT_TRUE(p.any);
+    EXPECT_EQ(p.path, L"C:\\nowhere\\first.mp3");
+    EXPECT_EQ(p.title, L"first");
+    EXPECT_EQ(frame_->CurrentItem()->path, L"C:\\nowhere\\first.mp3");  // the player keeps the record
+
+    Post(APPMSG_NEXT, 0);
+    p = NextPlay();
+    EXPECT_EQ(p.path, TempFolder() + L"album.wav");
+    EXPECT_EQ(p.title, L"One");
+    EXPECT_EQ(p.begin, 0);
+    EXPECT_EQ(p.end, 600000000);
+
+    Post(APPMSG_NEXT, 0);
+    p = NextPlay();
+    EXPECT_EQ(p.title, L"Two");
+    EXPECT_EQ(p.begin, 600000000);
+    EXPECT_EQ(p.end, 0);
+
+    Post(APPMSG_NEXT, 0);
+    EXPECT_EQ(NextPlay().title, L"live.take");
+
+    // The end of the last item with repeat off: nothing is left.
+    Post(APPMSG_NEXT, 0);
+    EXPECT_FALSE(NextPlay().any);
+    // The last entry is still current: Next with wrap goes to the first.
+    Post(APPMSG_NEXT, 2);
+    EXPECT_EQ(NextPlay().title, L"first");
+
+    // After a stop nothing is current, so Next and Previous answer with 0.
+    Post(APPMSG_STOPPED, 0);
+    Post(APPMSG_NEXT, 2);
+    EXPECT_FALSE(NextPlay().any);
+    Post(APPMSG_PREVIOUS, 2);
+    EXPECT_FALSE(NextPlay().any);
+
+    // Play/Pause with nothing running starts the queue again.
+    Post(APPMSG_START, 0);
+    EXPECT_EQ(NextPlay().title, L"first");
+    // Previous at the first entry wraps to the last.
+    Post(APPMSG_PREVIOUS, 2);
+    EXPECT_EQ(NextPlay().title, L"live.take");
+    // Next with wrap at the last entry goes to the first.
+    Post(APPMSG_NEXT, 2);
+    EXPECT_EQ(NextPlay().title, L"first");
+}
+
+TEST_F(ProtocolTest, EmptyOrUnusableFileListsKeepTheQueue)
+{
+    StartPlayer(false);
+    PlayFiles({L"C:\\nowhere\\a.mp3", L"C:\\nowhere\\b.mp3"});
+    EXPECT_EQ(NextPlay().title, L"a");
+
+    PlayFiles({});
+    PlayFiles({L"C:\\nowhere\\missing.cue"});  // a sheet that cannot be opened gives nothing
+    Post(APPMSG_NEXT, 0);
+    EXPECT_EQ(NextPlay().title, L"b");  // the old queue goes on
+}
+
+TEST_F(ProtocolTest, ShuffleVisitsEveryEntryOnceBeforeRepeating)
+{
+    StartPlayer(true);
+    const int n = 8;
+    PlayFiles(Files(n));
+
+    std::vector<std::wstring> order;
+    order.push_back(NextPlay().title);
+    for (int i = 1; i < n; ++i) {
+        Post(APPMSG_NEXT, 2);
+        order.push_back(NextPlay().title);
+    }
+    EXPECT_EQ(std::set<std::wstring>(order.begin(), order.end()).size(), static_cast<size_t>(n));
+
+    // Wrapping starts a new round that does not begin with the entry just played.
+    Post(APPMSG_NEXT, 2);
+    Played wrapped = NextPlay();
+    ASSERT_TRUE(wrapped.any);
+    EXPECT_NE(wrapped.title, order.back());
+}
+
+TEST_F(ProtocolTest, ShuffleStartsAtARandomEntry)
+{
+    StartPlayer(true);
+    std::set<std::wstring> firsts;
+    for (int round = 0; round < 6; ++round) {
+        PlayFiles(Files(10));
+        firsts.insert(NextPlay().title);
+    }
+    // Six starts all on the same entry of ten would be a one in 100,000 chance.
+    EXPECT_GT(firsts.size(), 1u);
+}
+
+TEST_F(ProtocolTest, MeasuredDurationIsStoredOnce)
+{
+    StartPlayer(false);
+    PlayFiles({L"C:\\nowhere\\measure.mp3"});
+    ASSERT_TRUE(NextPlay().any);
+
+    Post(APPMSG_DURATION, reinterpret_cast<LPARAM>(new int64_t(1234567890)));
+    Post(APPMSG_DURATION, reinterpret_cast<LPARAM>(new int64_t(42)));  // already known: dropped
+    Post(APPMSG_STOPPED, 0);
+    Post(APPMSG_DURATION, reinterpret_cast<LPARAM>(new int64_t(7)));  // nothing current: dropped
+
+    // Replay: the record now carries the stored duration.
+    Post(APPMSG_START, 0);
+    ASSERT_TRUE(PumpUntil([](const MSG& m) { return m.wParam == APPMSG_PLAY && m.lParam; }));
+    EXPECT_EQ(frame_->CurrentItem()->duration, 1234567890);
+
+    sqlite3* db = nullptr;
+    std::wstring path = DocumentsDb();
+    ASSERT_EQ(sqlite3_open16(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT duration FROM playitem WHERE path LIKE '%measure.mp3'", -1, &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int64(st, 0), 1234567890);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+TEST_F(ProtocolTest, ShowManagerTwiceKeepsOneWindow)
+{
+    StartPlayer(false);
+    Post(APPMSG_SHOWMANAGER, 0);
+    // No second code 7 comes back; the next code the player sees is the answer to Next.
+    Post(APPMSG_NEXT, 0);
+    MSG seen{};
+    ASSERT_TRUE(PumpUntil([](const MSG& m) { return m.wParam == APPMSG_PLAY || m.wParam == APPMSG_MANAGERSTATE; }, &seen));
+    EXPECT_EQ(seen.wParam, static_cast<WPARAM>(APPMSG_PLAY));
+    EXPECT_TRUE(frame_->ManagerOpen());
+}
+
+TEST_F(ProtocolTest, QuitEndsTheThreadWithCodesStillQueued)
+{
+    StartPlayer(false);
+    // Codes queued behind the quit are never handled; their payloads are freed and the
+    // thread still ends (TearDown checks it).
+    Post(APPMSG_QUIT, 0);
+    PlayFiles(Files(3));
+    Post(APPMSG_DURATION, reinterpret_cast<LPARAM>(new int64_t(5)));
+    CMngrThr* thread = MngrThread;
+    EXPECT_EQ(WaitForSingleObject(thread->ThreadHandle(), 20000), WAIT_OBJECT_0);
+}
+
+}  // namespace
