@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-class CSheetProp;
+class CWnd;
 
 // The application object: walks the command line, starts OLE and GDI+, and creates
 // the player window.
@@ -32,7 +32,7 @@ public:
     // "New Window": the program again, on path (or without a file when path is empty).
     static void StartNewWindow(const std::wstring& path);
 
-    CSheetProp* m_sheet = nullptr;  // the open preferences sheet, or null
+    CWnd* m_sheet = nullptr;  // the open preferences sheet, or null
 
 private:
     std::unique_ptr<FileList> m_files;
