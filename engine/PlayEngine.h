@@ -47,8 +47,9 @@ public:
     HRESULT CreateVideoRenderer();
 
     // Run from paused or stopped, Pause from running, Stop from running or paused;
-    // otherwise VFW_E_WRONG_STATE without calling the graph. The state changes only
-    // when the graph call succeeds.
+    // otherwise VFW_E_WRONG_STATE without calling the graph. The graph's result is
+    // returned (S_FALSE while the change is still under way); the state changes only
+    // when it succeeds.
     HRESULT Run();
     HRESULT Pause();
     HRESULT Stop();

@@ -6,25 +6,25 @@
 HRESULT CPlayEngine::Run()
 {
     if (state_ != STATE_PAUSED && state_ != STATE_STOPPED) return VFW_E_WRONG_STATE;
-    RETURN_IF_FAILED(control_->Run());
-    state_ = STATE_RUNNING;
-    return S_OK;
+    HRESULT hr = control_->Run();
+    if (SUCCEEDED(hr)) state_ = STATE_RUNNING;
+    return hr;
 }
 
 HRESULT CPlayEngine::Pause()
 {
     if (state_ != STATE_RUNNING) return VFW_E_WRONG_STATE;
-    RETURN_IF_FAILED(control_->Pause());
-    state_ = STATE_PAUSED;
-    return S_OK;
+    HRESULT hr = control_->Pause();
+    if (SUCCEEDED(hr)) state_ = STATE_PAUSED;
+    return hr;
 }
 
 HRESULT CPlayEngine::Stop()
 {
     if (state_ != STATE_RUNNING && state_ != STATE_PAUSED) return VFW_E_WRONG_STATE;
-    RETURN_IF_FAILED(control_->Stop());
-    state_ = STATE_STOPPED;
-    return S_OK;
+    HRESULT hr = control_->Stop();
+    if (SUCCEEDED(hr)) state_ = STATE_STOPPED;
+    return hr;
 }
 
 HRESULT CPlayEngine::GetGraphState(OAFilterState* graphState)

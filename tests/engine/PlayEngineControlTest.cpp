@@ -52,7 +52,8 @@ TEST_F(EngineTest, StateRules)
     for (const auto& step : steps) {
         SCOPED_TRACE(testing::Message() << "step " << index++ << " " << step.call);
         HRESULT hr = step.call == 'R' ? engine_->Run() : step.call == 'P' ? engine_->Pause() : engine_->Stop();
-        EXPECT_EQ(Hex(step.result), Hex(hr));
+        // A change still under way gives S_FALSE.
+        EXPECT_EQ(Hex(step.result), Hex(hr == S_FALSE ? S_OK : hr));
         EXPECT_EQ(step.state, engine_->GetState());
         EXPECT_TRUE(WaitForGraphState(graphState[step.state]));
     }
@@ -84,7 +85,7 @@ TEST_F(EngineTest, VolumeStepsAreDecibels)
 TEST_F(EngineTest, EndOfStreamReachesTheHostThroughTheWindow)
 {
     ASSERT_EQ(Hex(S_OK), Hex(engine_->OpenFile(Media(L"short.wav").c_str())));
-    ASSERT_EQ(Hex(S_OK), Hex(engine_->Run()));
+    ASSERT_HRESULT_SUCCEEDED(engine_->Run());
     EXPECT_TRUE(PumpUntil([&] { return host_.Received(EC_COMPLETE); }));
 }
 
