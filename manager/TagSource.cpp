@@ -46,16 +46,16 @@ const uint8_t* TagSource::GetUpTo(uint64_t offset, size_t size, size_t& got)
         got = size;
         return size ? p : nullptr;
     }
-    if (!lengthKnown_) {
+    if (!lengthKnown_ && size <= kReadBudget - spent_) {
         // One read tells whether the range reaches the end of the file.
         if (const uint8_t* p = Get(offset, size)) {
             got = size;
             return p;
         }
-        if (!lengthKnown_) return nullptr;
     }
-    if (offset >= length_) return nullptr;
-    size_t n = static_cast<size_t>(std::min<uint64_t>(size, length_ - offset));
+    uint64_t length;
+    if (!Length(length) || offset >= length) return nullptr;
+    size_t n = static_cast<size_t>(std::min<uint64_t>(size, length - offset));
     const uint8_t* p = Get(offset, n);
     if (p) got = n;
     return p;

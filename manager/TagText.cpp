@@ -106,28 +106,30 @@ int Utf16OrderEvidence(const uint8_t* p, size_t n)
         return bigEndian ? static_cast<char16_t>(p[2 * i] << 8 | p[2 * i + 1])
                          : static_cast<char16_t>(p[2 * i + 1] << 8 | p[2 * i]);
     };
-    auto brokenSurrogates = [&](bool bigEndian) {
-        int broken = 0;
+    // Surrogates that pair up speak for an order, broken ones against it.
+    auto surrogates = [&](bool bigEndian) {
+        int score = 0;
         for (size_t i = 0; i < units; ++i) {
             char16_t c = unit(i, bigEndian);
             if (c >= 0xD800 && c <= 0xDBFF) {
                 char16_t next = i + 1 < units ? unit(i + 1, bigEndian) : 0;
                 if (next >= 0xDC00 && next <= 0xDFFF) {
+                    ++score;
                     ++i;
                 } else {
-                    ++broken;
+                    --score;
                 }
             } else if (c >= 0xDC00 && c <= 0xDFFF) {
-                ++broken;
+                --score;
             }
         }
-        return broken;
+        return score;
     };
     for (size_t i = 0; i < units; ++i) {
         if (p[2 * i] == 0 && p[2 * i + 1] != 0) ++evidence;
         if (p[2 * i] != 0 && p[2 * i + 1] == 0) --evidence;
     }
-    evidence += 2 * (brokenSurrogates(false) - brokenSurrogates(true));
+    evidence += 2 * (surrogates(true) - surrogates(false));
     return evidence;
 }
 

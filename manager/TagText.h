@@ -11,7 +11,7 @@ std::u16string Utf16Text(const uint8_t* p, size_t n, bool bigEndian);
 
 // Evidence of the byte order of UTF-16 text without a byte-order mark: positive for
 // big-endian, negative for little-endian. ASCII characters (a zero byte first or
-// second) and surrogates that only pair up in one order count.
+// second) count, and surrogates that pair up, or break, in one order.
 int Utf16OrderEvidence(const uint8_t* p, size_t n);
 
 // UTF-16 that should begin with a byte-order mark. Without one, the order is taken

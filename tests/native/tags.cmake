@@ -3,7 +3,7 @@
 file(GLOB PLUMORA_TAG_SOURCES CONFIGURE_DEPENDS ${PLUMORA_ROOT}/manager/Tag*.cpp)
 list(REMOVE_ITEM PLUMORA_TAG_SOURCES ${PLUMORA_ROOT}/manager/TagFile.cpp)
 
-plumora_native_test(tags_test tags_test.cpp ${PLUMORA_TAG_SOURCES})
+plumora_native_test(tags_test tags_test.cpp tags_io.cpp ${PLUMORA_TAG_SOURCES})
 
 plumora_fuzzer(fuzz_tags tags_fuzz.cpp ${PLUMORA_TAG_SOURCES})
 

@@ -4,6 +4,8 @@
     make_corpus.py OUT                 the test corpus
     make_corpus.py --bench N OUT       N files for the benchmarks, cycling through the
                                        test cases with longer audio
+    make_corpus.py --seeds OUT         the small files of the test corpus, with very
+                                       short audio, as seeds for the fuzz target
 
 Audio comes from ffmpeg (a sine tone). Tags come from ffmpeg's own muxers and, for what
 ffmpeg cannot write (ID3v2.2, unsynchronisation, extended headers, UTF-16 without a
@@ -524,18 +526,24 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("out")
     ap.add_argument("--bench", type=int, default=0, help="write this many files for the benchmarks")
+    ap.add_argument("--seeds", action="store_true", help="write fuzz seeds")
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     if args.bench:
         make_bench(args.out, args.bench)
         return
-    c = Corpus(args.out, 1)
+    c = Corpus(args.out, 0.05 if args.seeds else 1)
     ffmpeg_cases(c)
     id3_cases(c)
     xiph_cases(c)
     container_cases(c)
     riff_cases(c)
     c.finish()
+    if args.seeds:
+        os.remove(os.path.join(args.out, "manifest.tsv"))
+        for name in os.listdir(args.out):
+            if os.path.getsize(os.path.join(args.out, name)) > 12000:
+                os.remove(os.path.join(args.out, name))
 
 
 def make_bench(out, count):
