@@ -1,0 +1,124 @@
+// Removing entries, from the queue while it plays and from other lists.
+#include "model/ModelFixture.h"
+
+namespace {
+
+struct RemoveCase {
+    const char* name;
+    size_t playing;                // index of the entry playing in a b c d
+    std::vector<int32_t> removed;  // indices removed
+    const wchar_t* played;         // what the player is sent; <nothing> when nothing
+    const wchar_t* current;        // title of the current entry afterwards
+    const wchar_t* queue;
+};
+
+class RemoveFromPlayingQueue : public ModelTest, public ::testing::WithParamInterface<RemoveCase> {};
+
+TEST_P(RemoveFromPlayingQueue, FindsTheCurrentEntryAgain)
+{
+    const RemoveCase& c = GetParam();
+    FillQueue({L"a", L"b", L"c", L"d"});
+    PlayQueueAt(c.playing);
+    host.window = true;
+
+    std::vector<int32_t> indices = c.removed;
+    model->RemoveEntries(*queue, indices);
+
+    EXPECT_EQ(Titles(*queue), c.queue);
+    EXPECT_EQ(StoredQueue(), c.queue);
+    EXPECT_EQ(host.LastPlayed(), c.played);
+    EXPECT_EQ(host.stops, 0);
+    EXPECT_TRUE(model->Active());
+    EXPECT_EQ(CurrentTitle(), c.current);
+    EXPECT_EQ(model->CurItemId(), queue->At(model->CurIndex()).item->id);
+    ASSERT_FALSE(host.refreshed.empty());
+    EXPECT_EQ(host.refreshed.back(), std::make_pair(QUEUE_LIST_ID, queue->Count()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Model, RemoveFromPlayingQueue,
+    ::testing::Values(
+        RemoveCase{"OthersBeforeAndAfter", 2, {0, 3}, L"<nothing>", L"c", L"b c"},
+        RemoveCase{"ThePlayingOnePlaysTheNext", 1, {1}, L"c", L"c", L"a c d"},
+        RemoveCase{"ThePlayingOneAndItsNeighbours", 1, {0, 1, 2}, L"d", L"d", L"d"},
+        RemoveCase{"ThePlayingLastPlaysTheFirst", 3, {3}, L"a", L"a", L"a b c"},
+        RemoveCase{"ThePlayingLastAndOthersPlaysTheFirst", 3, {0, 2, 3}, L"b", L"b", L"b"}),
+    [](const ::testing::TestParamInfo<RemoveCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ModelTest, RemovingTheLastRemainingEntryStopsThePlayer)
+{
+    FillQueue({L"a", L"b"});
+    PlayQueueAt(1);
+    std::vector<int32_t> indices{0, 1};
+    model->RemoveEntries(*queue, indices);
+
+    EXPECT_TRUE(queue->Empty());
+    EXPECT_EQ(host.stops, 1);
+    EXPECT_TRUE(host.played.empty());
+    EXPECT_FALSE(model->Active());
+    model->Next(true);
+    EXPECT_EQ(host.LastPlayed(), L"<none>");
+}
+
+TEST_F(ModelTest, RemoveEntriesGivesBackTheLinkIdsAndDeletesOrphanedItems)
+{
+    PlayList& list = NewList(L"List", {L"a", L"b", L"c"});
+    std::vector<PlayEntry> shared{list.At(1)};
+    model->AppendEntries(shared, QUEUE_LIST_ID);  // b is in two lists
+    const std::vector<int32_t> links = LinkIds(list);
+
+    std::vector<int32_t> indices{0, 1};
+    model->RemoveEntries(list, indices);
+
+    EXPECT_EQ(indices, (std::vector<int32_t>{links[0], links[1]}));
+    EXPECT_EQ(Titles(list), L"c");
+    Db db(DbPath());
+    EXPECT_EQ(db.Texts("SELECT name FROM playitem ORDER BY name"), L"b c");
+    EXPECT_EQ(db.Int("SELECT refcnt FROM playitem WHERE name = 'b'"), 1);
+}
+
+TEST_F(ModelTest, RemovingFromTheShuffledQueueTakesTheLinksOutOfTheOrder)
+{
+    host.shuffle = true;
+    FillQueue({L"a", L"b", L"c", L"d", L"e"});
+    PlayQueueAt(0);
+    model->Next(false);
+    model->Next(false);
+    const int32_t currentLink = queue->At(model->CurIndex()).linkId;
+    // Remove every entry but the current one and one other.
+    std::vector<int32_t> indices;
+    int32_t keptOther = 0;
+    for (size_t i = 0; i < queue->Count(); ++i) {
+        if (queue->At(i).linkId == currentLink) continue;
+        if (keptOther == 0) {
+            keptOther = queue->At(i).linkId;
+            continue;
+        }
+        indices.push_back(static_cast<int32_t>(i));
+    }
+    model->RemoveEntries(*queue, indices);
+
+    const std::vector<int32_t>& order = model->ShuffleOrder();
+    ASSERT_EQ(order.size(), 2u);
+    EXPECT_EQ(order[model->ShufflePos()], currentLink);
+    EXPECT_EQ(queue->At(model->CurIndex()).linkId, currentLink);
+}
+
+TEST_F(ModelTest, RemovingThePlayingShuffledEntryKeepsAValidOrderPosition)
+{
+    host.shuffle = true;
+    FillQueue({L"a", L"b", L"c"});
+    PlayQueueAt(2);
+    std::vector<int32_t> indices{2};
+    model->RemoveEntries(*queue, indices);
+    ASSERT_EQ(model->ShuffleOrder().size(), 2u);
+    EXPECT_LE(model->ShufflePos(), 2u);
+    host.Clear();
+    model->Next(true);
+    model->Next(true);
+    model->Previous();
+    EXPECT_EQ(host.played.size(), 3u);
+    for (const auto& played : host.played) EXPECT_TRUE(played);
+}
+
+}  // namespace
