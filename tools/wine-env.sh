@@ -27,6 +27,9 @@ plumora_template_prefix() {
         plumora_make_home "$root/template/home"
         HOME="$root/template/home" WINEPREFIX="$root/template/prefix" wineboot -i >/dev/null 2>&1
         HOME="$root/template/home" plumora_tune_prefix "$root/template/prefix"
+        # A test program that crashes ends at once instead of waiting in the debugger.
+        HOME="$root/template/home" WINEPREFIX="$root/template/prefix" wine reg delete \
+            'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1
         WINEPREFIX="$root/template/prefix" wineserver -w
         touch "$root/template/ready"
     fi
