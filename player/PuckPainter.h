@@ -1,0 +1,138 @@
+#pragma once
+// The puck's picture: two discs, the progress pie, a text line and a row of buttons,
+// painted with GDI+ into the 108 by 108 per-pixel-alpha content of the layered player
+// window. The text line and the buttons change rarely and are cached as bitmaps; the
+// player drops a cache when its content changes and the next paint rebuilds it.
+// Main thread only. GDI+ must be started before the first paint and the cached images
+// dropped (DropButtonImage, DropTextImage) before it is shut down.
+#include "player/HotRegion.h"
+#include "player/PuckColors.h"
+
+#include <windows.h>
+
+#include <algorithm>
+namespace Gdiplus {
+// The GDI+ headers of the platform SDK use min and max unqualified.
+using std::max;
+using std::min;
+}  // namespace Gdiplus
+#include <gdiplus.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// What a paint reads from the player.
+struct PuckFrame {
+    bool animating = false;  // animation direction is not 0
+    int step = 10;           // animation step, 0 to 10
+    bool hasItem = false;    // there is a current item
+    int64_t elapsed = 0;     // 100-ns units
+    int64_t duration = 0;    // 100-ns units; 0 = not measured
+    int32_t elapsedSeconds = 0;
+    int32_t remainingSeconds = 0;
+    bool running = false;  // engine running: Pause glyph, else Play
+    int repeat = 0;        // repeat mode: 0 off, 1 one, 2 all
+    bool shuffle = false;
+    std::vector<HotRegion> regions;  // the five buttons, in hit-test order
+};
+
+enum PuckTextMode : int {
+    PUCKTEXT_NONE = 0,     // nothing drawn yet
+    PUCKTEXT_PRODUCT = 1,  // the product name
+    PUCKTEXT_TIMES = 2,    // elapsed and remaining time
+    PUCKTEXT_MESSAGE = 3,  // a passing message
+};
+
+// Where the text image goes on the puck and which columns of it show.
+struct TextPlacement {
+    int x;
+    int srcX;
+    int srcWidth;
+};
+
+enum class ScrollResult {
+    Waiting,   // the message still rests
+    Scrolled,  // moved left by 4 pixels
+    Ended,     // its end is in view: the message is over
+};
+
+class CPuckPainter {
+public:
+    static constexpr int kSize = 108;
+    static constexpr RECT kButtonStrip = {17, 43, 93, 87};
+    static constexpr int kTextY = 23;
+    static constexpr int kTextX = 18;
+    static constexpr int kTextShown = 71;    // columns of the text line shown
+    static constexpr int kTextWidth = 72;    // width of the time and product-name image
+    static constexpr int kScrollRoom = 54;   // added to a long message so its end scrolls into view
+    static constexpr int kScrollDelay = 19;  // 100-ms ticks a message rests before it scrolls
+    static constexpr int kScrollStep = 4;
+
+    // Reads the menu font description from the system.
+    CPuckPainter();
+    ~CPuckPainter();
+    CPuckPainter(const CPuckPainter&) = delete;
+    CPuckPainter& operator=(const CPuckPainter&) = delete;
+
+    // Sets the colour set from a base COLORREF and drops both cached images.
+    void DeriveColours(COLORREF c);
+    const PuckColors& Colours() const { return colours_; }
+    const LOGFONTW& MenuFontDescription() const { return menuFont_; }
+
+    // Paints the puck on g, whose surface is 108 by 108 pixels with alpha and starts
+    // transparent. Builds the cached images that are missing.
+    void Paint(Gdiplus::Graphics& g, const PuckFrame& frame);
+    // Paints into 108 by 108 top-down premultiplied 32-bit pixels starting transparent.
+    void PaintPixels(void* bits, int stride, const PuckFrame& frame);
+    // Paints into a fresh bitmap and hands it to the layered window as its content.
+    bool Redraw(HWND layeredWindow, const PuckFrame& frame);
+
+    // Shows a passing message on the text line, measured with the window's device
+    // context; an empty text ends any message. The caller redraws.
+    void ShowMessage(const std::wstring& text, HWND measureWindow);
+    // The 100-ms step of a passing message. True when a message is on (the caller
+    // redraws unless the running engine's position work redraws anyway).
+    bool ScrollTick();
+    // Ends a passing message (double click); false when none was shown.
+    bool EndMessage();
+
+    void DropButtonImage() { buttonImage_.reset(); }
+    void DropTextImage() { textImage_.reset(); }
+    bool HasButtonImage() const { return buttonImage_ != nullptr; }
+    bool HasTextImage() const { return textImage_ != nullptr; }
+
+    int TextMode() const { return textMode_; }
+    int TextImageWidth() const { return textImageWidth_; }
+    int TextHeight() const { return textHeight_; }
+    int ScrollOffset() const { return scrollOffset_; }
+    int ScrollDelay() const { return scrollDelay_; }
+
+    // "%i:%02i" of minutes and seconds, in unsigned arithmetic; minutes are not limited.
+    static std::wstring FormatTime(int32_t seconds);
+    // Width of a message's image from its measured width.
+    static int MessageImageWidth(float measuredWidth);
+    static TextPlacement PlaceText(int textMode, int imageWidth, int scrollOffset);
+    // One 100-ms step of the delay and offset of a message image imageWidth wide.
+    static ScrollResult ScrollStep(int& delay, int& offset, int imageWidth);
+    // The system's menu font; a stock GUI font when the metrics cannot be read.
+    static LOGFONTW ReadMenuFont();
+
+private:
+    struct Kit;
+
+    void MakeTextImage(Gdiplus::Graphics& g, const PuckFrame& frame, const Kit& kit);
+    void MakeButtonImage(Gdiplus::Graphics& g, const PuckFrame& frame, const Kit& kit);
+    std::unique_ptr<Gdiplus::Font> MakeFont(HDC dc) const;
+
+    PuckColors colours_;
+    LOGFONTW menuFont_;
+    std::unique_ptr<Gdiplus::Bitmap> buttonImage_;
+    std::unique_ptr<Gdiplus::Bitmap> textImage_;
+    int textMode_ = PUCKTEXT_NONE;
+    int textImageWidth_ = 0;
+    int textHeight_ = 18;
+    int scrollOffset_ = 0;
+    int scrollDelay_ = 0;
+};

@@ -1,0 +1,118 @@
+// The painted picture handed to a real layered window.
+#include "player/PuckPainter.h"
+
+#include "fw/GdiHolders.h"
+#include "puck/PuckCanvas.h"
+
+#include <gtest/gtest.h>
+
+using namespace pucktest;
+
+namespace {
+
+const wchar_t kClassName[] = L"PlumoraPuckRedrawTest";
+
+class PuckRedrawTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WNDCLASSEXW wc = {sizeof wc};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = kClassName;
+        RegisterClassExW(&wc);
+        window = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, L"puck", WS_POPUP, kLeft,
+                                 kTop, CPuckPainter::kSize, CPuckPainter::kSize, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(window, nullptr);
+        painter.DeriveColours(RGB(0, 128, 255));
+        frame = IdleFrame();
+        frame.hasItem = true;
+        frame.elapsed = 100;
+        frame.duration = 400;
+    }
+    void TearDown() override
+    {
+        if (window) DestroyWindow(window);
+    }
+
+    void PumpMessages()
+    {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+    }
+
+    // The screen's pixels where the window is, as 0x00RRGGBB.
+    std::vector<uint32_t> Screen()
+    {
+        const int size = CPuckPainter::kSize;
+        std::vector<uint32_t> pixels(size * size);
+        ScopedDC screen(nullptr);
+        MemoryDC memory(screen.get());
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = size;
+        info.bmiHeader.biHeight = -size;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        GdiObject<HBITMAP> copy(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        if (!copy) return pixels;
+        {
+            ScopedSelectObject select(memory.get(), copy.get());
+            BitBlt(memory.get(), 0, 0, size, size, screen.get(), kLeft, kTop, SRCCOPY);
+            GdiFlush();
+        }
+        const auto* p = static_cast<const uint32_t*>(bits);
+        for (int i = 0; i < size * size; ++i)
+            pixels[i] = p[i] & 0xFFFFFF;
+        return pixels;
+    }
+
+    static constexpr int kLeft = 100;
+    static constexpr int kTop = 100;
+    HWND window = nullptr;
+    CPuckPainter painter;
+    PuckFrame frame;
+};
+
+TEST_F(PuckRedrawTest, LayeredWindowTakesThePicture)
+{
+    ASSERT_TRUE(painter.Redraw(window, frame));
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(painter.Redraw(window, frame));
+    PumpMessages();
+    EXPECT_TRUE(painter.HasTextImage());
+    EXPECT_TRUE(painter.HasButtonImage());
+
+    // Without a compositor the screen shows the window over black, which is exactly the
+    // premultiplied colour; with one it would blend with whatever lies below.
+    PuckCanvas expected;
+    expected.Paint(painter, frame);
+    std::vector<uint32_t> shown;
+    int mismatches = 0;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        shown = Screen();
+        mismatches = 0;
+        for (int y = 0; y < CPuckPainter::kSize; ++y)
+            for (int x = 0; x < CPuckPainter::kSize; ++x)
+                mismatches += !Near(shown[y * CPuckPainter::kSize + x], expected.At(x, y) & 0xFFFFFF);
+        if (mismatches == 0) break;
+        Sleep(20);
+        PumpMessages();
+    }
+    EXPECT_NE(shown[15 * 108 + 54], 0u);
+    EXPECT_EQ(mismatches, 0) << "ring " << Hex(shown[4 * 108 + 54]) << " inner " << Hex(shown[15 * 108 + 54]);
+}
+
+TEST_F(PuckRedrawTest, FailsForAWindowThatIsNotLayered)
+{
+    HWND plain = CreateWindowExW(0, kClassName, L"plain", WS_POPUP, 0, 0, 108, 108, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(painter.Redraw(plain, frame));
+    DestroyWindow(plain);
+}
+
+}  // namespace
