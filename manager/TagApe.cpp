@@ -1,5 +1,6 @@
 #include "manager/TagApe.h"
 
+#include "manager/TagRange.h"
 #include "manager/TagText.h"
 
 #include <cstring>
@@ -7,6 +8,7 @@
 namespace {
 
 const size_t kFooterSize = 32;
+const size_t kMaxKey = 255;
 // Values of an item that holds several are joined like this.
 const char16_t kSeparator[] = u" ";
 
@@ -39,32 +41,45 @@ bool ReadApe(TagSource& source, uint64_t end, TagInfo& info)
     uint32_t tagSize = LittleEndian32(f + 12);  // items and footer
     uint32_t count = LittleEndian32(f + 16);
     if (tagSize < kFooterSize || tagSize > end) return true;
-    size_t n = tagSize - kFooterSize;
-    const uint8_t* p = source.Get(end - tagSize, n);
-    if (!p) return true;
+    // Items are fetched one by one, so that pictures before them are not read.
+    TagRange items(source, end - tagSize, tagSize - kFooterSize);
 
-    size_t pos = 0;
-    for (uint32_t i = 0; i < count && n - pos >= 9; ++i) {
-        uint32_t valueSize = LittleEndian32(p + pos);
-        uint32_t flags = LittleEndian32(p + pos + 4);
-        const uint8_t* key = p + pos + 8;
-        const uint8_t* keyEnd = static_cast<const uint8_t*>(std::memchr(key, 0, n - pos - 8));
+    uint64_t pos = 0;
+    for (uint32_t i = 0; i < count && items.size() - pos >= 9; ++i) {
+        const uint8_t* h = items.Get(pos, 8);
+        if (!h) break;
+        uint32_t valueSize = LittleEndian32(h);
+        uint32_t flags = LittleEndian32(h + 4);
+        size_t got;
+        const uint8_t* key = items.GetUpTo(pos + 8, kMaxKey + 1, got);
+        const uint8_t* keyEnd = key ? static_cast<const uint8_t*>(std::memchr(key, 0, got)) : nullptr;
         if (!keyEnd) break;
         size_t keyLen = static_cast<size_t>(keyEnd - key);
-        size_t valuePos = pos + 8 + keyLen + 1;
-        if (valueSize > n - valuePos) break;
+        uint64_t valuePos = pos + 8 + keyLen + 1;
+        if (valueSize > items.size() - valuePos) break;
         // Only text items (type 0 in bits 1 and 2); a later item of a key replaces an
         // earlier one.
+        std::u16string* field = nullptr;
+        bool track = false;
         if (((flags >> 1) & 3) == 0) {
-            const uint8_t* value = p + valuePos;
             if (AsciiNameIs(key, keyLen, "Title")) {
-                info.title = ItemText(value, valueSize);
+                field = &info.title;
             } else if (AsciiNameIs(key, keyLen, "Artist")) {
-                info.artist = ItemText(value, valueSize);
+                field = &info.artist;
             } else if (AsciiNameIs(key, keyLen, "Album")) {
-                info.album = ItemText(value, valueSize);
-            } else if (AsciiNameIs(key, keyLen, "Track")) {
-                info.track = TrackNumber(ItemText(value, valueSize));
+                field = &info.album;
+            } else {
+                track = AsciiNameIs(key, keyLen, "Track");
+            }
+        }
+        if (field || track) {
+            const uint8_t* value = items.Get(valuePos, valueSize);
+            if (!value) break;
+            std::u16string text = ItemText(value, valueSize);
+            if (track) {
+                info.track = TrackNumber(text);
+            } else {
+                *field = text;
             }
         }
         pos = valuePos + valueSize;

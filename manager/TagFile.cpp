@@ -30,10 +30,11 @@ public:
             at.OffsetHigh = static_cast<DWORD>(pos >> 32);
             DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - done, std::numeric_limits<DWORD>::max()));
             DWORD got = 0;
-            // At the end of the file ReadFile fails with ERROR_HANDLE_EOF; either way
-            // nothing more is read.
-            if (!ReadFile(file_, dst + done, chunk, &got, &at) || got == 0) break;
+            // A file gives fewer bytes than asked only at its end (where ReadFile fails
+            // with ERROR_HANDLE_EOF); asking again would cost a call for nothing.
+            if (!ReadFile(file_, dst + done, chunk, &got, &at)) break;
             done += got;
+            if (got < chunk) break;
         }
         return done;
     }
@@ -66,8 +67,10 @@ bool CTagFile::Open(const wchar_t* path)
     UniqueHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
+    // Manager thread only, but a pool per thread keeps any other caller safe too.
+    thread_local TagBlockPool pool(TagSource::kBlockSize);
     Win32FileBytes bytes(file.get());
-    TagSource source(bytes);
+    TagSource source(bytes, pool);
     TagInfo info;
     if (!ReadTags(source, info)) return false;
     title = Wide(info.title);

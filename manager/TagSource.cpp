@@ -12,6 +12,18 @@ TagSource::TagSource(TagFileBytes& file, size_t blockSize)
 {
 }
 
+TagSource::TagSource(TagFileBytes& file, TagBlockPool& pool)
+    : file_(file), pool_(&pool), blockSize_(pool.blockSize() ? pool.blockSize() : 1)
+{
+}
+
+TagSource::~TagSource()
+{
+    for (Block& b : blocks_) {
+        if (b.pooled) pool_->Give(std::move(b.bytes));
+    }
+}
+
 bool TagSource::Length(uint64_t& length)
 {
     if (!lengthKnown_ && !lengthAsked_) {
@@ -74,7 +86,9 @@ const uint8_t* TagSource::Load(uint64_t offset, size_t size)
         start = offset;
         want = size;
     }
-    Block b{start, 0, std::unique_ptr<uint8_t[]>(new uint8_t[static_cast<size_t>(want)])};
+    bool pooled = pool_ && want <= blockSize_;
+    Block b{start, 0, pooled,
+            pooled ? pool_->Take() : std::unique_ptr<uint8_t[]>(new uint8_t[static_cast<size_t>(want)])};
     spent_ += want;
     b.size = file_.ReadAt(start, b.bytes.get(), static_cast<size_t>(want));
     if (b.size > want) b.size = 0;

@@ -4,6 +4,7 @@
 // past the end of the file starts that much before its end instead, so the tail tags
 // come in one read), and every block is kept: headers, frames and tails are then
 // served from memory. Pointers handed out stay valid as long as the source lives.
+#include "manager/TagBlockPool.h"
 #include "manager/TagFileBytes.h"
 
 #include <cstddef>
@@ -18,6 +19,10 @@ public:
     static constexpr uint64_t kReadBudget = 32 * 1024 * 1024;
 
     explicit TagSource(TagFileBytes& file, size_t blockSize = kBlockSize);
+    // Blocks of the pool's block size come from the pool and go back to it; other
+    // sizes, and every block without a pool, are allocated to their exact size.
+    TagSource(TagFileBytes& file, TagBlockPool& pool);
+    ~TagSource();
     TagSource(const TagSource&) = delete;
     TagSource& operator=(const TagSource&) = delete;
 
@@ -33,7 +38,8 @@ public:
 private:
     struct Block {
         uint64_t start;
-        size_t size;
+        size_t size;  // bytes read
+        bool pooled;
         std::unique_ptr<uint8_t[]> bytes;
     };
 
@@ -41,6 +47,7 @@ private:
     const uint8_t* Load(uint64_t offset, size_t size);
 
     TagFileBytes& file_;
+    TagBlockPool* pool_ = nullptr;
     size_t blockSize_;
     std::vector<Block> blocks_;
     uint64_t length_ = 0;

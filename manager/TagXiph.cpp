@@ -3,6 +3,7 @@
 #include "manager/TagText.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -10,43 +11,86 @@ namespace {
 const char16_t kSeparator[] = u" ";
 const uint8_t kFlacComment = 4;
 const uint8_t kFlacInvalid = 127;
+// Enough for "TRACKNUMBER=", the longest name wanted.
+const size_t kNamePeek = 16;
+// A wanted value longer than this is passed over like a picture.
+const uint32_t kMaxValue = 1024 * 1024;
 
 uint32_t LittleEndian32(const uint8_t* p)
 {
     return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
 }
 
+// A comment that lies in one piece in the file (or in memory).
+class RangeStream : public TagXiphStream {
+public:
+    explicit RangeStream(const TagRange& range) : range_(range) {}
+
+    bool Read(uint8_t* dst, size_t n) override
+    {
+        const uint8_t* p = range_.Get(pos_, n);
+        if (!p) return false;
+        std::memcpy(dst, p, n);
+        pos_ += n;
+        return true;
+    }
+    bool Skip(uint64_t n) override
+    {
+        if (n > range_.size() - pos_) return false;
+        pos_ += n;
+        return true;
+    }
+
+private:
+    TagRange range_;
+    uint64_t pos_ = 0;
+};
+
 }  // namespace
 
-bool ReadXiphComment(const uint8_t* p, size_t n, TagInfo& info)
+bool ReadXiphComment(TagXiphStream& comment, TagInfo& info)
 {
-    if (n < 4) return false;
-    uint32_t vendor = LittleEndian32(p);
-    if (vendor > n - 4 || n - 4 - vendor < 4) return false;
-    size_t pos = 4 + vendor;
-    uint32_t count = LittleEndian32(p + pos);
-    pos += 4;
+    uint8_t word[4];
+    if (!comment.Read(word, 4) || !comment.Skip(LittleEndian32(word)) || !comment.Read(word, 4)) return false;
+    uint32_t count = LittleEndian32(word);
     bool haveTrack = false;
-    for (uint32_t i = 0; i < count && n - pos >= 4; ++i) {
-        uint32_t len = LittleEndian32(p + pos);
-        pos += 4;
-        if (len > n - pos) break;
-        const uint8_t* field = p + pos;
-        pos += len;
-        const uint8_t* eq = static_cast<const uint8_t*>(std::memchr(field, '=', len));
-        if (!eq) continue;
-        size_t nameLen = static_cast<size_t>(eq - field);
-        const uint8_t* value = eq + 1;
-        size_t valueLen = len - nameLen - 1;
-        if (AsciiNameIs(field, nameLen, "TITLE")) {
-            AppendValue(info.title, Utf8Text(value, valueLen), kSeparator);
-        } else if (AsciiNameIs(field, nameLen, "ARTIST")) {
-            AppendValue(info.artist, Utf8Text(value, valueLen), kSeparator);
-        } else if (AsciiNameIs(field, nameLen, "ALBUM")) {
-            AppendValue(info.album, Utf8Text(value, valueLen), kSeparator);
-        } else if (!haveTrack && AsciiNameIs(field, nameLen, "TRACKNUMBER")) {
-            info.track = TrackNumber(Utf8Text(value, valueLen));
+    std::vector<uint8_t> value;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!comment.Read(word, 4)) break;
+        uint32_t len = LittleEndian32(word);
+        uint8_t peek[kNamePeek];
+        size_t peeked = len < kNamePeek ? len : kNamePeek;
+        if (!comment.Read(peek, peeked)) break;
+        const uint8_t* eq = static_cast<const uint8_t*>(std::memchr(peek, '=', peeked));
+        size_t nameLen = eq ? static_cast<size_t>(eq - peek) : 0;
+        std::u16string* field = nullptr;
+        bool track = false;
+        if (eq) {
+            if (AsciiNameIs(peek, nameLen, "TITLE")) {
+                field = &info.title;
+            } else if (AsciiNameIs(peek, nameLen, "ARTIST")) {
+                field = &info.artist;
+            } else if (AsciiNameIs(peek, nameLen, "ALBUM")) {
+                field = &info.album;
+            } else if (AsciiNameIs(peek, nameLen, "TRACKNUMBER")) {
+                track = !haveTrack;
+            }
+        }
+        uint32_t rest = len - static_cast<uint32_t>(peeked);
+        if ((!field && !track) || len - nameLen - 1 > kMaxValue) {
+            if (!comment.Skip(rest)) break;
+            continue;
+        }
+        const uint8_t* peekEnd = peek + peeked;
+        value.assign(eq + 1, peekEnd);
+        value.resize(len - nameLen - 1);
+        if (rest && !comment.Read(value.data() + (peeked - nameLen - 1), rest)) break;
+        std::u16string text = Utf8Text(value.data(), value.size());
+        if (track) {
+            info.track = TrackNumber(text);
             haveTrack = true;
+        } else {
+            AppendValue(*field, text, kSeparator);
         }
     }
     return true;
@@ -64,8 +108,9 @@ bool ReadFlac(const TagRange& range, TagInfo& info)
         uint32_t len = uint32_t(h[1]) << 16 | uint32_t(h[2]) << 8 | h[3];
         if (type == kFlacInvalid) return false;
         if (type == kFlacComment) {
-            const uint8_t* p = range.Get(pos + 4, len);
-            return p && ReadXiphComment(p, len, info);
+            if (len > range.size() - pos - 4) return false;
+            RangeStream comment(range.Sub(pos + 4, len));
+            return ReadXiphComment(comment, info);
         }
         if (h[0] & 0x80) return false;  // the last block
         pos += 4 + uint64_t(len);

@@ -3,13 +3,11 @@
 // blocks that hold them.
 #include "manager/TagInfo.h"
 #include "manager/TagRange.h"
-
-#include <cstddef>
-#include <cstdint>
+#include "manager/TagXiphStream.h"
 
 // Reads a Vorbis comment (vendor string, then FIELD=value pairs). True when its
 // vendor string and count are there.
-bool ReadXiphComment(const uint8_t* p, size_t n, TagInfo& info);
+bool ReadXiphComment(TagXiphStream& comment, TagInfo& info);
 
 // Reads the comment block of the FLAC stream that begins range ("fLaC" and metadata
 // blocks). True when the stream has one.

@@ -41,7 +41,9 @@ bool ReadFileTags(const std::string& path, TagInfo& info, int* reads)
 {
     PosixTagFile file(path);
     if (!file.ok()) return false;
-    TagSource source(file);
+    // Blocks are reused from file to file, as the Win32 wrapper does.
+    thread_local TagBlockPool pool(TagSource::kBlockSize);
+    TagSource source(file, pool);
     bool found = ReadTags(source, info);
     if (reads) *reads = file.reads();
     return found;

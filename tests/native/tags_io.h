@@ -22,8 +22,8 @@ private:
     int reads_ = 0;
 };
 
-// Reads the tags of the file at path with the core; reads receives the number of
-// reads made.
+// Reads the tags of the file at path with the core, the way CTagFile does; reads
+// receives the number of reads made.
 bool ReadFileTags(const std::string& path, TagInfo& info, int* reads = nullptr);
 
 // One line of manifest.tsv (see tests/tags/make_corpus.py).

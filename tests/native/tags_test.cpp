@@ -512,11 +512,10 @@ TEST(Ogg, CommentAcrossPagesWithAnotherStreamBetween)
     Read r = ReadBytes(file);
     EXPECT_TRUE(r.found);
     EXPECT_EQ(Fields(r.info), Bytes(600, 't') + "|Art||0");
-    // Cut short anywhere, nothing is read.
+    // Cut short anywhere, the fields wholly before the cut are read.
     for (size_t cut = 0; cut < file.size(); cut += 7) {
-        Read cutShort = ReadBytes(file.substr(0, cut));
-        EXPECT_FALSE(cutShort.found) << cut;
-        EXPECT_EQ(Fields(cutShort.info), "|||0") << cut;
+        std::string fields = Fields(file.substr(0, cut));
+        EXPECT_TRUE(fields == "|||0" || fields == Bytes(600, 't') + "|||0") << cut;
     }
 }
 
