@@ -1,16 +1,26 @@
+// The player window: construction, creation, settings and the end of the program.
 #include "player/MainFrame.h"
 
 #include "app/VekPlayerApp.h"
+#include "engine/PlayEngine.h"
 #include "manager/MngrThr.h"
 #include "res/resource.h"
+#include "video/VideoState.h"
+
+#include <shellapi.h>
+#include <windowsx.h>
 
 CMainFrame* MainFrame = nullptr;
+CPlayEngine* PlayEngine = nullptr;
 
 CMainFrame::CMainFrame()
 {
     settings_ = LoadPlayerSettings();
     shuffle_ = settings_.shuffle;
+    painter_.DeriveColours(ArgbToColorRef(settings_.playerColor));
     videoSettings_ = LoadVideoSettings();
+    VideoCentre = videoSettings_.vidPos;
+    VideoOnTop = videoSettings_.vidOnTop;
 }
 
 CMainFrame::~CMainFrame()
@@ -40,11 +50,20 @@ LRESULT CMainFrame::OnCreate(CREATESTRUCTW*)
     MainFrame = this;
     MngrThread = AfxBeginThread<CMngrThr>(THREAD_PRIORITY_NORMAL);
 
-    if (auto files = GetPlayerApp() ? GetPlayerApp()->TakeFiles() : nullptr)
-        PostToManager(APPMSG_PLAYFILES, std::move(files));
-    else
-        PostToManager(APPMSG_SHOWMANAGER, 0);
+    hotRegions_ = {
+        {HOT_PLAYPAUSE, {40, 43, 69, 72}, false}, {HOT_NEXT, {74, 53, 92, 71}, false},
+        {HOT_PREVIOUS, {17, 53, 35, 71}, false},  {HOT_REPEAT, {34, 79, 52, 86}, false},
+        {HOT_SHUFFLE, {57, 79, 75, 86}, false},
+    };
+    PlayEngine = new CPlayEngine(m_hWnd, *this);
 
+    CVekPlayerApp* app = GetPlayerApp();
+    if (auto files = app ? app->TakeFiles() : nullptr) {
+        PostToManager(APPMSG_PLAYFILES, std::move(files));
+    } else {
+        PostToManager(APPMSG_SHOWMANAGER, 0);
+        RefreshTitle();
+    }
     SetTimer(m_hWnd, kTrackTimer, 100, nullptr);
     return 0;
 }
@@ -52,8 +71,16 @@ LRESULT CMainFrame::OnCreate(CREATESTRUCTW*)
 void CMainFrame::OnDestroy()
 {
     KillTimer(m_hWnd, kTrackTimer);
+    DestroyVideoWindow();
+    if (CPlayEngine* engine = PlayEngine) {
+        PlayEngine = nullptr;
+        engine->ReleaseGraph();
+        delete engine;
+    }
     PostToManager(APPMSG_QUIT, 0);
     SaveSettings();
+    painter_.DropButtonImage();
+    painter_.DropTextImage();
     Default();
     WaitForManagerThread();
 }
@@ -72,7 +99,23 @@ void CMainFrame::WaitForManagerThread()
 
 void CMainFrame::OnClose()
 {
-    DestroyWindow();
+    CVekPlayerApp* app = GetPlayerApp();
+    if (app && app->m_sheet) {
+        // The sheet closes itself and posts WM_CLOSE again.
+        app->m_sheet->SendMessage(WM_APPMSG, APPMSG_CLOSESHEET, 3);
+        return;
+    }
+    if (animDirection_ != 0) {
+        animDirection_ = -99;  // destroyed when the animation ends
+    } else if (shown_) {
+        animDirection_ = -99;
+        SendMessage(WM_CANCELMODE);
+        animStep_ = 9;
+        RedrawPuck();
+        SetTimer(m_hWnd, kFadeTimer, 20, nullptr);
+    } else {
+        DestroyWindow();
+    }
 }
 
 void CMainFrame::OnEndSession(bool ending)
@@ -84,6 +127,8 @@ void CMainFrame::SaveSettings()
 {
     settings_.shuffle = shuffle_;
     SavePlayerWindowGroup(settings_);
+    videoSettings_.vidPos = VideoCentre;
+    videoSettings_.vidOnTop = VideoOnTop;
     SaveVideoSettings(videoSettings_);
 }
 
@@ -92,17 +137,36 @@ bool CMainFrame::PostToManager(WPARAM code, LPARAM value)
     return MngrThread && MngrThread->PostThreadMessage(WM_APPMSG, code, value);
 }
 
-template <class T>
-bool CMainFrame::PostToManager(WPARAM code, std::unique_ptr<T> payload)
+bool CMainFrame::PostDroppedFiles(HDROP drop)
 {
-    if (!PostToManager(code, reinterpret_cast<LPARAM>(payload.get()))) return false;
-    payload.release();
+    auto files = std::make_unique<FileList>();
+    wchar_t path[MAX_PATH];
+    for (UINT i = 0; DragQueryFileW(drop, i, path, MAX_PATH) != 0; ++i) files->push_back(path);
+    if (files->empty()) return false;
+    PostToManager(APPMSG_PLAYFILES, std::move(files));
     return true;
 }
 
-bool CMainFrame::OnCmdMsg(UINT id, CCmdUI* ui)
+int CMainFrame::VideoRendererIndex() const
 {
-    return CFrameWnd::OnCmdMsg(id, ui);
+    return settings_.vidRenderer;
+}
+
+HWND CMainFrame::GetVideoWindow()
+{
+    return nullptr;  // the video window comes with the video renderers
+}
+
+void CMainFrame::DestroyVideoWindow()
+{
+}
+
+void CMainFrame::FitVideo(SIZE)
+{
+}
+
+void CMainFrame::ApplyZoom(SIZE)
+{
 }
 
 LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
@@ -122,6 +186,43 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         return Default();
     case WM_ERASEBKGND:
         return 1;
+    case WM_TIMER:
+        if (wp == kTrackTimer) OnTrackTimer();
+        else if (wp == kFadeTimer) OnFadeTimer();
+        return 0;
+    case WM_ACTIVATE:
+        Default();
+        OnActivate(LOWORD(wp), reinterpret_cast<HWND>(lp));
+        return 0;
+    case WM_EXITSIZEMOVE:
+        OnExitSizeMove();
+        return Default();
+    case WM_LBUTTONDOWN:
+        OnLButtonDown({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+        return 0;
+    case WM_MOUSEMOVE:
+        OnMouseMove({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+        return Default();
+    case WM_LBUTTONUP:
+        OnLButtonUp({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+        return Default();
+    case WM_LBUTTONDBLCLK:
+        OnDoubleClick();
+        return Default();
+    case WM_MBUTTONUP:
+        OnMButtonUp();
+        return 0;
+    case WM_MOUSEWHEEL: {
+        POINT pt = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        OnWheel(GET_KEYSTATE_WPARAM(wp), GET_WHEEL_DELTA_WPARAM(wp), pt);
+        return 0;
+    }
+    case WM_KEYDOWN:
+        OnKey(static_cast<UINT>(wp));
+        return 0;
+    case WM_GRAPHNOTIFY:
+        OnGraphNotify();
+        return 0;
     case WM_APPMSG:
         return OnAppMsg(wp, lp);
     default:

@@ -1,13 +1,26 @@
 #pragma once
-// The player window, the puck: the program's main window on the main thread.
+// The player window, the puck: the program's main window on the main thread. It owns
+// the current item and its position tracking, the drawing state and the commands.
+// Split by concern: MainFrame.cpp (creation, settings, end), MainFrameWindow.cpp
+// (visibility, fading, mouse), MainFrameItem.cpp (current item and position),
+// MainFrameCommands.cpp (commands, keys, wheel), MainFrameBookmarks.cpp,
+// MainFrameAppMsg.cpp (the protocol with the manager thread).
 #include "app/Settings.h"
+#include "engine/PlayEngineHost.h"
 #include "fw/FrameWnd.h"
 #include "manager/AppMsg.h"
+#include "player/HotRegion.h"
+#include "player/PuckPainter.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
-class CMainFrame : public CFrameWnd {
+class CPlayEngine;
+
+class CMainFrame : public CFrameWnd, private CPlayEngineHost {
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -16,40 +29,191 @@ public:
     bool ShuffleOn() const { return shuffle_.load(std::memory_order_relaxed); }
     int RepeatMode() const { return settings_.repeat; }
     bool ManagerOpen() const { return managerOpen_; }
+    bool ShowControl() const { return showControl_; }
     const NowPlaying* CurrentItem() const { return current_.get(); }
+    int Volume() const { return volume_; }
+    bool Muted() const { return mute_; }
+    int64_t Position() const { return position_; }
+    int64_t StopPosition() const { return stopPosition_; }
+    int32_t ElapsedSeconds() const { return elapsedSeconds_; }
+    int32_t RemainingSeconds() const { return remainingSeconds_; }
+    int64_t Bookmark(int n) const { return bookmarks_[n]; }
+    int LoopIndex() const { return loopIndex_; }
+    bool Shown() const { return shown_; }
+    int AnimationDirection() const { return animDirection_; }
+    const std::wstring& MenuHeaderText() const { return menuHeader_; }
+    CPuckPainter& Painter() { return painter_; }
 
     bool OnCmdMsg(UINT id, CCmdUI* ui) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
 
-    static constexpr UINT_PTR kTrackTimer = 393;  // 100 ms position tracking
+    // Visibility (normal or transient mode, fading).
+    void UpdateVisibility(bool force);
+    void HideIfTransient();
+    void RedrawPuck();
+    // Posts the files of a CF_HDROP to the manager thread; false when there were none.
+    bool PostDroppedFiles(HDROP drop);
+
+    // The current item.
+    bool TakeItem(std::unique_ptr<NowPlaying> item);
+    bool SeekTo(int64_t time);
+    bool SeekToFraction(double fraction);
+    bool RewindItem();
+    void Restart();
+    HRESULT Resume();
+    HRESULT StopPlayback();
+    void CloseMedia();
+
+    // Drawing.
+    void ShowMessage(const std::wstring& text, bool alsoOnTag);
+    void RefreshTitle();
+    void UpdateMenuHeader();
+
+    // Keys and wheel, also forwarded by the video window.
+    void OnKey(UINT key);
+    void OnWheel(UINT flags, short delta, POINT pt);
+
+    static constexpr UINT_PTR kTrackTimer = 393;  // 100 ms: position and scrolling
+    static constexpr UINT_PTR kFadeTimer = 168;   // 20 ms: appearing and fading
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    // Creation and end (MainFrame.cpp).
     LRESULT OnCreate(CREATESTRUCTW* cs);
     void OnDestroy();
     void OnClose();
     void OnEndSession(bool ending);
-    LRESULT OnAppMsg(WPARAM code, LPARAM lp);
-    void OnPlayMsg(std::unique_ptr<NowPlaying> item);
-    void OnManagerState(LPARAM state);
-
     void SaveSettings();
-    // Posts to the manager thread; the payload is freed when the post fails.
     bool PostToManager(WPARAM code, LPARAM value);
+    // The payload is freed here when the post fails.
     template <class T>
-    bool PostToManager(WPARAM code, std::unique_ptr<T> payload);
-    // Waits for the manager thread's end while still answering messages sent to this
-    // thread, so a manager window that sends to the player meanwhile cannot deadlock.
+    bool PostToManager(WPARAM code, std::unique_ptr<T> payload)
+    {
+        if (!PostToManager(code, reinterpret_cast<LPARAM>(payload.get()))) return false;
+        payload.release();
+        return true;
+    }
     void WaitForManagerThread();
+
+    // Window behaviour (MainFrameWindow.cpp).
+    bool TransientMode() const;
+    void StartFadeOut();
+    void ApplyCursorRule();
+    void SwitchStyle(bool taskbar);
+    void OnFadeTimer();
+    void OnLButtonDown(POINT pt);
+    void OnMouseMove(POINT pt);
+    void OnLButtonUp(POINT pt);
+    void OnMButtonUp();
+    void OnActivate(UINT state, HWND other);
+    void OnExitSizeMove();
+    void OnDoubleClick();
+    void SeekToRingPoint(POINT pt);
+    PuckFrame MakeFrame() const;
+
+    // The current item (MainFrameItem.cpp).
+    bool OpenItem();
+    void RefreshDuration();
+    void UpdateStopPosition();
+    void UpdateTimes();
+    void ApplyVolume();
+    void OnTrackTimer();
+    void OnEndOfList();
+    void OnGraphNotify();
+
+    // Commands (MainFrameCommands.cpp), listed in one table with their rules.
+    struct CommandTable;
+    void OnPlayPause(UINT);
+    void OnStop(UINT);
+    void OnRestart(UINT);
+    void OnNext(UINT);
+    void OnPrevious(UINT);
+    void OnSwitchToPlaylist(UINT);
+    void OnShowControl(UINT);
+    void OnVolume(UINT id);
+    void OnRepeat(UINT id);
+    void OnShuffle(UINT);
+    void OnOpen(UINT);
+    void OnFileLocation(UINT);
+    void OnProperties(UINT);
+    void OnFullScreen(UINT);
+    void OnNewWindow(UINT);
+    void OnAlwaysOnTop(UINT);
+    void OnZoom(UINT id);
+    void OnExit(UINT);
+    void OnAbout(UINT);
+    void OnUpdateHasGraph(CCmdUI& ui);
+    void OnUpdateHasVideo(CCmdUI& ui);
+    void OnUpdateShowControl(CCmdUI& ui);
+    void OnUpdateMute(CCmdUI& ui);
+    void OnUpdateFullScreen(CCmdUI& ui);
+    void OnUpdateAlwaysOnTop(CCmdUI& ui);
+    void OnUpdateZoom(CCmdUI& ui);
+    void ShowVolumeMessage();
+    void ShowRepeatMessage();
+    void ShowTag(const std::wstring& text);
+    bool HasGraph() const;
+    bool HasVideo() const;
+
+    // Bookmarks and loop (MainFrameBookmarks.cpp).
+    void OnSetBookmark(UINT id);
+    void OnGotoBookmark(UINT id);
+    void OnLoopMarks(UINT id);
+    void OnClearLoop(UINT);
+    void OnUpdateGotoBookmark(CCmdUI& ui);
+    void OnUpdateLoopMarks(CCmdUI& ui);
+    void OnUpdateClearLoop(CCmdUI& ui);
+    bool JumpToBookmark(int n);
+
+    // Protocol (MainFrameAppMsg.cpp).
+    LRESULT OnAppMsg(WPARAM code, LPARAM lp);
+    void OnManagerState(LPARAM state);
+    void OnFollowMove(bool end);
+
+    // CPlayEngineHost.
+    int VideoRendererIndex() const override;
+    HWND GetVideoWindow() override;
+    void DestroyVideoWindow() override;
+    void FitVideo(SIZE displaySize) override;
+    void ApplyZoom(SIZE displaySize) override;
+    void OnGraphEvent(long code, LONG_PTR param1) override;
 
     PlayerSettings settings_;
     VideoSettings videoSettings_;
     std::atomic<bool> shuffle_{false};
+
+    std::vector<HotRegion> hotRegions_;
+    HotRegion* pressed_ = nullptr;
+    bool ringDragging_ = false;
+    POINT lastRingPoint_{};
+    bool shown_ = false;
+    bool cursorShown_ = true;
+    int16_t wheelAccumulator_ = 0;
+    bool contextMenuOpen_ = false;
+    int64_t bookmarks_[10] = {};  // index 1 to 9; 0 = not set
+    int loopIndex_ = 0;
     bool managerOpen_ = false;
+    bool taskbarButton_ = true;
+    int animDirection_ = 0;  // 1 appearing, -1 disappearing, -99 disappearing then destroying
+    int animStep_ = 0;       // 0 to 10
+    bool showControl_ = false;
+    bool mute_ = false;
+    int volume_ = 100;
+    std::wstring menuHeader_;
+    CPuckPainter painter_;
+
     std::unique_ptr<NowPlaying> current_;
+    int64_t position_ = 0;
+    int64_t stopPosition_ = INT64_MAX;
+    int64_t elapsed_ = 0;
+    int32_t elapsedSeconds_ = 0;
+    int32_t remainingSeconds_ = 0;
 };
 
 // The player window; set when it is created.
 extern CMainFrame* MainFrame;
+// The playback engine; created with the player window, deleted when it goes.
+extern CPlayEngine* PlayEngine;

@@ -23,35 +23,26 @@ std::wstring DocumentsDb()
     return std::wstring(docs) + L"\\Plumora\\playlist.lsd";
 }
 
-std::wstring TempFolder()
+// The generated media (tests/protocol/setup.sh).
+std::wstring Media(const std::wstring& name)
 {
-    wchar_t tmp[MAX_PATH];
-    GetTempPathW(MAX_PATH, tmp);
-    std::wstring dir = std::wstring(tmp) + L"plumora-protocol\\";
-    CreateDirectoryW(dir.c_str(), nullptr);
-    return dir;
-}
-
-void WriteFileBytes(const std::wstring& path, const std::string& bytes)
-{
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(h);
+    wchar_t dir[MAX_PATH] = L"";
+    GetEnvironmentVariableW(L"PLUMORA_TEST_MEDIA", dir, MAX_PATH);
+    return std::wstring(dir) + L"\\" + name;
 }
 
 // What the player received with one code 2.
 struct Played {
     bool any = false;  // false: code 2 with 0, nothing left
     std::wstring path, title;
-    int64_t begin = 0, end = 0;
+    int64_t begin = 0, end = 0, duration = 0;
 };
 
 class ProtocolTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        OleInitialize(nullptr);
         testreg::DeleteTree(HKEY_CURRENT_USER, L"SOFTWARE\\Plumora");
         DeleteFileW(DocumentsDb().c_str());
     }
@@ -78,6 +69,7 @@ protected:
             EXPECT_EQ(MngrThread, nullptr);
             EXPECT_EQ(MainFrame, nullptr);
         }
+        OleUninitialize();
     }
 
     // Pumps the test thread's messages until a WM_APPMSG to the player satisfies pred
@@ -94,7 +86,7 @@ protected:
                 if (hit && m.wParam == APPMSG_PLAY) {
                     last_ = {};
                     if (auto* np = reinterpret_cast<NowPlaying*>(m.lParam)) {
-                        last_ = {true, np->path, np->title, np->begin, np->end};
+                        last_ = {true, np->path, np->title, np->begin, np->end, np->duration};
                     }
                 }
                 TranslateMessage(&m);
@@ -119,7 +111,7 @@ protected:
     static std::vector<std::wstring> Files(int n)
     {
         std::vector<std::wstring> files;
-        for (int i = 0; i < n; ++i) files.push_back(L"C:\\nowhere\\song" + std::to_wstring(i) + L".mp3");
+        for (int i = 0; i < n; ++i) files.push_back(Media(L"song" + std::to_wstring(i) + L".wav"));
         return files;
     }
 
@@ -131,20 +123,18 @@ TEST_F(ProtocolTest, FilesBecomeTheQueueAndPlayInOrder)
 {
     StartPlayer(false);
 
-    std::wstring cue = TempFolder() + L"album.cue";
-    WriteFileBytes(cue, "FILE \"album.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    TITLE \"One\"\r\n    INDEX 01 00:00:00\r\n"
-                        "  TRACK 02 AUDIO\r\n    TITLE \"Two\"\r\n    INDEX 01 01:00:00\r\n");
-    PlayFiles({L"C:\\nowhere\\first.mp3", cue, L"C:\\nowhere\\live.take.mp3"});
+    PlayFiles({Media(L"first.wav"), Media(L"album.cue"), Media(L"live.take.wav")});
 
     Played p = NextPlay();
     ASSERT_TRUE(p.any);
-    EXPECT_EQ(p.path, L"C:\\nowhere\\first.mp3");
+    EXPECT_EQ(p.path, Media(L"first.wav"));
     EXPECT_EQ(p.title, L"first");
-    EXPECT_EQ(frame_->CurrentItem()->path, L"C:\\nowhere\\first.mp3");  // the player keeps the record
+    ASSERT_TRUE(frame_->CurrentItem());  // the player keeps the record and plays it
+    EXPECT_EQ(frame_->CurrentItem()->path, Media(L"first.wav"));
 
     Post(APPMSG_NEXT, 0);
     p = NextPlay();
-    EXPECT_EQ(p.path, TempFolder() + L"album.wav");
+    EXPECT_EQ(p.path, Media(L"album.wav"));
     EXPECT_EQ(p.title, L"One");
     EXPECT_EQ(p.begin, 0);
     EXPECT_EQ(p.end, 600000000);
@@ -158,15 +148,10 @@ TEST_F(ProtocolTest, FilesBecomeTheQueueAndPlayInOrder)
     Post(APPMSG_NEXT, 0);
     EXPECT_EQ(NextPlay().title, L"live.take");
 
-    // The end of the last item with repeat off: nothing is left.
+    // The end of the last item with repeat off: nothing is left, the player stops and
+    // tells the manager, so nothing is current and Next and Previous answer with 0.
     Post(APPMSG_NEXT, 0);
     EXPECT_FALSE(NextPlay().any);
-    // The last entry is still current: Next with wrap goes to the first.
-    Post(APPMSG_NEXT, 2);
-    EXPECT_EQ(NextPlay().title, L"first");
-
-    // After a stop nothing is current, so Next and Previous answer with 0.
-    Post(APPMSG_STOPPED, 0);
     Post(APPMSG_NEXT, 2);
     EXPECT_FALSE(NextPlay().any);
     Post(APPMSG_PREVIOUS, 2);
@@ -186,13 +171,13 @@ TEST_F(ProtocolTest, FilesBecomeTheQueueAndPlayInOrder)
 TEST_F(ProtocolTest, EmptyOrUnusableFileListsKeepTheQueue)
 {
     StartPlayer(false);
-    PlayFiles({L"C:\\nowhere\\a.mp3", L"C:\\nowhere\\b.mp3"});
-    EXPECT_EQ(NextPlay().title, L"a");
+    PlayFiles({Media(L"first.wav"), Media(L"second.wav")});
+    EXPECT_EQ(NextPlay().title, L"first");
 
     PlayFiles({});
-    PlayFiles({L"C:\\nowhere\\missing.cue"});  // a sheet that cannot be opened gives nothing
+    PlayFiles({Media(L"missing.cue")});  // a sheet that cannot be opened gives nothing
     Post(APPMSG_NEXT, 0);
-    EXPECT_EQ(NextPlay().title, L"b");  // the old queue goes on
+    EXPECT_EQ(NextPlay().title, L"second");  // the old queue goes on
 }
 
 TEST_F(ProtocolTest, ShuffleVisitsEveryEntryOnceBeforeRepeating)
@@ -231,27 +216,36 @@ TEST_F(ProtocolTest, ShuffleStartsAtARandomEntry)
 TEST_F(ProtocolTest, MeasuredDurationIsStoredOnce)
 {
     StartPlayer(false);
-    PlayFiles({L"C:\\nowhere\\measure.mp3"});
+    PlayFiles({Media(L"measure.wav"), Media(L"second.wav")});
+    Played first = NextPlay();
+    ASSERT_TRUE(first.any);
+    EXPECT_EQ(first.duration, 0);  // not measured yet
+    ASSERT_TRUE(frame_->CurrentItem());
+    const int64_t measured = frame_->CurrentItem()->duration;  // the player measured it on opening
+    EXPECT_NEAR(static_cast<double>(measured), 400000000.0, 2000000.0);
+
+    // A second report does not overwrite the known duration, nor does one while nothing
+    // is current.
+    Post(APPMSG_DURATION, reinterpret_cast<LPARAM>(new int64_t(42)));
+    Post(APPMSG_NEXT, 0);
     ASSERT_TRUE(NextPlay().any);
-
-    Post(APPMSG_DURATION, reinterpret_cast<LPARAM>(new int64_t(1234567890)));
-    Post(APPMSG_DURATION, reinterpret_cast<LPARAM>(new int64_t(42)));  // already known: dropped
     Post(APPMSG_STOPPED, 0);
-    Post(APPMSG_DURATION, reinterpret_cast<LPARAM>(new int64_t(7)));  // nothing current: dropped
+    Post(APPMSG_DURATION, reinterpret_cast<LPARAM>(new int64_t(7)));
 
-    // Replay: the record now carries the stored duration.
+    // Played again, the record carries the stored duration.
     Post(APPMSG_START, 0);
-    ASSERT_TRUE(PumpUntil([](const MSG& m) { return m.wParam == APPMSG_PLAY && m.lParam; }));
-    EXPECT_EQ(frame_->CurrentItem()->duration, 1234567890);
+    Played again = NextPlay();
+    EXPECT_EQ(again.title, L"measure");
+    EXPECT_EQ(again.duration, measured);
 
     sqlite3* db = nullptr;
     std::wstring path = DocumentsDb();
     ASSERT_EQ(sqlite3_open16(path.c_str(), &db), SQLITE_OK);
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT duration FROM playitem WHERE path LIKE '%measure.mp3'", -1, &st, nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT duration FROM playitem WHERE path LIKE '%measure.wav'", -1, &st, nullptr),
               SQLITE_OK);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int64(st, 0), 1234567890);
+    EXPECT_EQ(sqlite3_column_int64(st, 0), measured);
     sqlite3_finalize(st);
     sqlite3_close(db);
 }

@@ -1,0 +1,367 @@
+// The player's commands with their enabling and check-mark rules, the keys and the wheel.
+#include "player/MainFrame.h"
+
+#include "app/VekPlayerApp.h"
+#include "engine/PlayEngine.h"
+#include "player/PuckGeometry.h"
+#include "res/resource.h"
+#include "video/VideoState.h"
+
+#include <commdlg.h>
+#include <shlobj.h>
+
+#include <cwchar>
+
+namespace {
+
+std::wstring LoadString(UINT id)
+{
+    const wchar_t* text = nullptr;
+    int len = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<wchar_t*>(&text), 0);
+    return len > 0 ? std::wstring(text, len) : std::wstring();
+}
+
+std::wstring Format(UINT id, int value)
+{
+    wchar_t buf[128];
+    swprintf(buf, 128, LoadString(id).c_str(), value);
+    return buf;
+}
+
+}  // namespace
+
+struct CMainFrame::CommandTable {
+    static const CommandEntry<CMainFrame> entries[];
+};
+
+const CommandEntry<CMainFrame> CMainFrame::CommandTable::entries[] = {
+    {ID_FILE_OPEN, ID_FILE_OPEN, &CMainFrame::OnOpen, nullptr},
+    {ID_SWITCH_PLAYLIST, ID_SWITCH_PLAYLIST, &CMainFrame::OnSwitchToPlaylist, nullptr},
+    {ID_FILE_LOCATION, ID_FILE_LOCATION, &CMainFrame::OnFileLocation, &CMainFrame::OnUpdateHasGraph},
+    {ID_FILE_PROPERTIES, ID_FILE_PROPERTIES, &CMainFrame::OnProperties, &CMainFrame::OnUpdateHasGraph},
+    {ID_SHOW_CONTROL, ID_SHOW_CONTROL, &CMainFrame::OnShowControl, &CMainFrame::OnUpdateShowControl},
+    {ID_PLAY_PAUSE, ID_PLAY_PAUSE, &CMainFrame::OnPlayPause, &CMainFrame::OnUpdateHasGraph},
+    {ID_PLAY_STOP, ID_PLAY_STOP, &CMainFrame::OnStop, &CMainFrame::OnUpdateHasGraph},
+    {ID_PLAY_RESTART, ID_PLAY_RESTART, &CMainFrame::OnRestart, &CMainFrame::OnUpdateHasGraph},
+    {ID_PLAY_NEXT, ID_PLAY_NEXT, &CMainFrame::OnNext, &CMainFrame::OnUpdateHasGraph},
+    {ID_PLAY_PREVIOUS, ID_PLAY_PREVIOUS, &CMainFrame::OnPrevious, &CMainFrame::OnUpdateHasGraph},
+    {ID_VOLUME_UP, ID_VOLUME_DOWN, &CMainFrame::OnVolume, nullptr},
+    {ID_MUTE, ID_MUTE, &CMainFrame::OnVolume, &CMainFrame::OnUpdateMute},
+    {ID_SET_BOOKMARK1, ID_SET_BOOKMARK1 + 8, &CMainFrame::OnSetBookmark, &CMainFrame::OnUpdateHasGraph},
+    {ID_GOTO_BOOKMARK1, ID_GOTO_BOOKMARK1 + 8, &CMainFrame::OnGotoBookmark, &CMainFrame::OnUpdateGotoBookmark},
+    {ID_LOOP_MARKS1, ID_LOOP_MARKS1 + 7, &CMainFrame::OnLoopMarks, &CMainFrame::OnUpdateLoopMarks},
+    {ID_CLEAR_LOOP, ID_CLEAR_LOOP, &CMainFrame::OnClearLoop, &CMainFrame::OnUpdateClearLoop},
+    {ID_VIEW_FULLSCREEN, ID_VIEW_FULLSCREEN, &CMainFrame::OnFullScreen, &CMainFrame::OnUpdateFullScreen},
+    {ID_VIEW_NEWWINDOW, ID_VIEW_NEWWINDOW, &CMainFrame::OnNewWindow, &CMainFrame::OnUpdateHasVideo},
+    {ID_ALWAYS_ON_TOP, ID_ALWAYS_ON_TOP, &CMainFrame::OnAlwaysOnTop, &CMainFrame::OnUpdateAlwaysOnTop},
+    {ID_VIEW_ZOOMIN, ID_VIEW_ZOOMOUT, &CMainFrame::OnZoom, &CMainFrame::OnUpdateZoom},
+    {ID_APP_ABOUT, ID_APP_ABOUT, &CMainFrame::OnAbout, nullptr},
+    {ID_APP_EXIT_PLAYER, ID_APP_EXIT_PLAYER, &CMainFrame::OnExit, nullptr},
+    {ID_REPEAT_CYCLE, ID_REPEAT_OFF, &CMainFrame::OnRepeat, nullptr},
+    {ID_SHUFFLE, ID_SHUFFLE, &CMainFrame::OnShuffle, nullptr},
+};
+
+bool CMainFrame::OnCmdMsg(UINT id, CCmdUI* ui)
+{
+    return RouteCommand(this, CommandTable::entries, id, ui);
+}
+
+bool CMainFrame::HasGraph() const
+{
+    return PlayEngine && PlayEngine->GetGraph() != nullptr;
+}
+
+bool CMainFrame::HasVideo() const
+{
+    return PlayEngine && PlayEngine->GetRenderer() && PlayEngine->GetRenderer()->HasVideo();
+}
+
+void CMainFrame::OnUpdateHasGraph(CCmdUI& ui)
+{
+    ui.Enable(HasGraph());
+}
+
+void CMainFrame::OnUpdateHasVideo(CCmdUI& ui)
+{
+    ui.Enable(HasVideo());
+}
+
+void CMainFrame::OnUpdateShowControl(CCmdUI& ui)
+{
+    ui.Enable(TransientMode());
+    ui.SetCheck(showControl_ ? 1 : 0);
+}
+
+void CMainFrame::OnUpdateMute(CCmdUI& ui)
+{
+    ui.SetCheck(mute_ ? 1 : 0);
+}
+
+void CMainFrame::OnUpdateFullScreen(CCmdUI& ui)
+{
+    ui.Enable(HasVideo());
+    ui.SetCheck(FullScreen ? 1 : 0);
+}
+
+void CMainFrame::OnUpdateAlwaysOnTop(CCmdUI& ui)
+{
+    if (VideoWnd) {
+        ui.Enable(!FullScreen);
+        ui.SetCheck(VideoOnTop || FullScreen ? 1 : 0);
+    } else {
+        ui.Enable(!managerOpen_);
+        ui.SetCheck(settings_.mainOnTop || managerOpen_ ? 1 : 0);
+    }
+}
+
+void CMainFrame::OnUpdateZoom(CCmdUI& ui)
+{
+    ui.Enable(HasVideo() && !FullScreen);
+}
+
+void CMainFrame::ShowTag(const std::wstring&)
+{
+    // The tag window over the video comes with the video window.
+}
+
+void CMainFrame::OnPlayPause(UINT)
+{
+    const int state = PlayEngine ? PlayEngine->GetState() : CPlayEngine::STATE_NOGRAPH;
+    if (state == CPlayEngine::STATE_RUNNING) {
+        if (SUCCEEDED(PlayEngine->Pause())) {
+            painter_.DropButtonImage();
+            RedrawPuck();
+            if (VideoWnd) ShowTag(LoadString(IDS_PAUSE));
+        }
+    } else if (state == CPlayEngine::STATE_PAUSED) {
+        if (SUCCEEDED(Resume()) && VideoWnd) ShowTag(LoadString(IDS_PLAY));
+    } else {
+        // A stopped item is not resumed: the manager starts the queue.
+        PostToManager(APPMSG_START, 0);
+    }
+}
+
+void CMainFrame::OnStop(UINT)
+{
+    if (SUCCEEDED(StopPlayback()) && VideoWnd) ShowTag(LoadString(IDS_STOP));
+}
+
+void CMainFrame::OnRestart(UINT)
+{
+    Restart();
+}
+
+void CMainFrame::OnNext(UINT)
+{
+    PostToManager(APPMSG_NEXT, 2);
+}
+
+void CMainFrame::OnPrevious(UINT)
+{
+    PostToManager(APPMSG_PREVIOUS, 2);
+}
+
+void CMainFrame::OnSwitchToPlaylist(UINT)
+{
+    PostToManager(APPMSG_SHOWMANAGER, 0);
+}
+
+void CMainFrame::OnShowControl(UINT)
+{
+    if (!TransientMode()) return;
+    showControl_ = !showControl_;
+    UpdateVisibility(showControl_);
+}
+
+void CMainFrame::OnVolume(UINT id)
+{
+    if (id == ID_MUTE) {
+        mute_ = !mute_;
+    } else {
+        mute_ = false;
+        if (id == ID_VOLUME_UP && volume_ < 100) ++volume_;
+        if (id == ID_VOLUME_DOWN && volume_ > 0) --volume_;
+    }
+    ApplyVolume();
+    ShowVolumeMessage();
+}
+
+void CMainFrame::ShowVolumeMessage()
+{
+    ShowMessage(mute_ ? LoadString(IDS_MUTE) : Format(IDS_VOLUME, volume_), true);
+}
+
+void CMainFrame::OnRepeat(UINT id)
+{
+    int& mode = settings_.repeat;
+    if (id == ID_REPEAT_CYCLE)
+        mode = mode == 2 ? 0 : 2;
+    else if (id == ID_REPEAT_ONE)
+        mode = mode == 1 ? 0 : 1;
+    else
+        mode = 0;
+    painter_.DropButtonImage();
+    ShowRepeatMessage();
+}
+
+void CMainFrame::ShowRepeatMessage()
+{
+    const int mode = settings_.repeat;
+    ShowMessage(LoadString(mode == 0 ? IDS_REPEAT_OFF : mode == 1 ? IDS_REPEAT_1 : IDS_REPEAT), false);
+}
+
+void CMainFrame::OnShuffle(UINT)
+{
+    const bool on = !shuffle_.load();
+    shuffle_ = on;  // written before the manager thread is told
+    PostToManager(APPMSG_SHUFFLECHANGED, on ? 1 : 0);
+    painter_.DropButtonImage();
+    ShowMessage(LoadString(on ? IDS_SHUFFLE : IDS_SHUFFLE_OFF), false);
+}
+
+void CMainFrame::OnOpen(UINT)
+{
+    // "All Files|*.*||" as the dialog wants it: pairs separated by zeros.
+    std::wstring filter = LoadString(IDS_ALL_FILES);
+    filter += L'\0';
+    filter += L"*.*";
+    filter += L'\0';
+    filter += L'\0';
+
+    std::vector<wchar_t> buffer(64 * 1024, L'\0');
+    OPENFILENAMEW ofn = {sizeof(ofn)};
+    ofn.hwndOwner = m_hWnd;
+    ofn.lpstrFilter = filter.c_str();
+    ofn.lpstrFile = buffer.data();
+    ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+    ofn.Flags = OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_EXPLORER;
+    if (GetOpenFileNameW(&ofn)) {
+        auto files = std::make_unique<FileList>();
+        // One file: the full path. Several: the folder, then each name, zero-separated.
+        const wchar_t* p = buffer.data();
+        std::wstring first = p;
+        p += first.size() + 1;
+        if (*p == 0) {
+            files->push_back(first);
+        } else {
+            if (!first.empty() && first.back() != L'\\') first += L'\\';
+            for (; *p; p += wcslen(p) + 1) files->push_back(first + p);
+        }
+        if (!files->empty()) PostToManager(APPMSG_PLAYFILES, std::move(files));
+    }
+    HideIfTransient();
+}
+
+void CMainFrame::OnFileLocation(UINT)
+{
+    if (current_) CVekPlayerApp::OpenFileLocation(current_->path);
+}
+
+void CMainFrame::OnProperties(UINT)
+{
+    if (current_) SHObjectProperties(nullptr, SHOP_FILEPATH, current_->path.c_str(), nullptr);
+}
+
+void CMainFrame::OnFullScreen(UINT)
+{
+    if (!VideoWnd) return;
+    FullScreen = !FullScreen;
+    if (HasVideo()) {
+        SIZE native, display;
+        if (SUCCEEDED(PlayEngine->ComputeVideoSizes(&native, &display))) FitVideo(display);
+    }
+    UpdateMenuHeader();
+    painter_.DropTextImage();
+    RedrawPuck();
+    ShowTag(std::wstring());
+    UpdateVisibility(false);
+}
+
+void CMainFrame::OnNewWindow(UINT)
+{
+    if (current_) CVekPlayerApp::StartNewWindow(current_->path);
+}
+
+void CMainFrame::OnAlwaysOnTop(UINT)
+{
+    if (VideoWnd) {
+        VideoOnTop = !VideoOnTop;
+        SetWindowPos(GetVideoWindow(), VideoOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                     SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+        return;
+    }
+    settings_.mainOnTop = !settings_.mainOnTop;
+    UpdateVisibility(false);
+}
+
+void CMainFrame::OnZoom(UINT id)
+{
+    if (FullScreen || !HasVideo()) return;
+    ZoomFactor = ZoomStep(ZoomFactor, id == ID_VIEW_ZOOMIN);
+    PlayEngine->ZoomVideoWindow();
+    UpdateMenuHeader();
+    painter_.DropTextImage();
+    RedrawPuck();
+    ShowTag(std::wstring());
+}
+
+void CMainFrame::OnExit(UINT)
+{
+    if (managerOpen_ && VideoWnd && GetActiveWindow() == GetVideoWindow()) {
+        CloseMedia();
+        return;
+    }
+    PostMessage(WM_CLOSE);
+}
+
+void CMainFrame::OnAbout(UINT)
+{
+    if (CVekPlayerApp* app = GetPlayerApp()) app->OnAppAbout();
+}
+
+void CMainFrame::OnWheel(UINT flags, short delta, POINT)
+{
+    const int action = WheelStep(wheelAccumulator_, delta);
+    if (action == 0) return;
+    if (flags & MK_CONTROL) {
+        OnZoom(action > 0 ? ID_VIEW_ZOOMIN : ID_VIEW_ZOOMOUT);
+        return;
+    }
+    if (!current_) return;
+    const int64_t step = static_cast<int64_t>(settings_.wheelSeeking) * 10000000;
+    int64_t target = action > 0 ? position_ - step : position_ + step;
+    if (target < current_->begin) target = current_->begin;
+    if (current_->end > 0 && target > current_->end) target = current_->end;
+    if (SeekTo(target)) RedrawPuck();
+}
+
+void CMainFrame::OnKey(UINT key)
+{
+    const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    if (key >= '1' && key <= '9') {
+        UINT base = ctrl ? ID_SET_BOOKMARK1 : shift ? ID_LOOP_MARKS1 : ID_GOTO_BOOKMARK1;
+        PostMessage(WM_COMMAND, MAKEWPARAM(base + (key - '1'), 1), 0);
+        return;
+    }
+    switch (key) {
+    case VK_SPACE: OnPlayPause(0); break;
+    case VK_PRIOR: OnPrevious(0); break;
+    case VK_NEXT: OnNext(0); break;
+    case VK_END: OnStop(0); break;
+    case VK_HOME: OnRestart(0); break;
+    case VK_UP: ctrl ? OnZoom(ID_VIEW_ZOOMIN) : OnVolume(ID_VOLUME_UP); break;
+    case VK_DOWN: ctrl ? OnZoom(ID_VIEW_ZOOMOUT) : OnVolume(ID_VOLUME_DOWN); break;
+    case VK_DELETE: OnVolume(ID_MUTE); break;
+    default: break;
+    }
+}
+
+BOOL CMainFrame::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_SHIFT && !(msg->lParam & (1 << 30)))
+        UpdateVisibility(true);
+    else if (msg->message == WM_KEYUP && msg->wParam == VK_SHIFT)
+        HideIfTransient();
+    return CFrameWnd::PreTranslateMessage(msg);
+}

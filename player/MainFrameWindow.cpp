@@ -1,0 +1,255 @@
+// The player window's behaviour: normal and transient mode, fading in and out, the
+// cursor rule, the buttons, the seek ring and dragging.
+#include "player/MainFrame.h"
+
+#include "engine/PlayEngine.h"
+#include "manager/MoveLink.h"
+#include "player/PuckGeometry.h"
+#include "res/resource.h"
+#include "video/VideoState.h"
+
+bool CMainFrame::TransientMode() const
+{
+    return VideoWnd != nullptr || managerOpen_;
+}
+
+void CMainFrame::SwitchStyle(bool taskbar)
+{
+    if (taskbarButton_ == taskbar) return;
+    taskbarButton_ = taskbar;
+    if (IsWindowVisible(m_hWnd)) ShowWindow(m_hWnd, SW_HIDE);
+    LONG_PTR ex = GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE);
+    if (taskbar)
+        ex = (ex & ~WS_EX_TOOLWINDOW) | WS_EX_APPWINDOW;
+    else
+        ex = (ex & ~WS_EX_APPWINDOW) | WS_EX_TOOLWINDOW;
+    SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, ex);
+}
+
+void CMainFrame::ApplyCursorRule()
+{
+    if (shown_ != cursorShown_ && (shown_ || (FullScreen && !contextMenuOpen_))) {
+        cursorShown_ = shown_;
+        ShowCursor(shown_ ? TRUE : FALSE);
+    }
+}
+
+void CMainFrame::StartFadeOut()
+{
+    shown_ = false;
+    int previous = animDirection_;
+    animDirection_ = -1;
+    if (previous == 0) {
+        SendMessage(WM_CANCELMODE);
+        animStep_ = 9;
+        RedrawPuck();
+        SetTimer(m_hWnd, kFadeTimer, 20, nullptr);
+    }
+}
+
+void CMainFrame::UpdateVisibility(bool force)
+{
+    const bool transient = TransientMode();
+    if (transient && !force && !showControl_) {
+        if (!shown_ || GetKeyState(VK_SHIFT) < 0) return;
+        StartFadeOut();
+        ApplyCursorRule();
+        return;
+    }
+
+    HWND band;
+    RECT r;
+    if (transient) {
+        band = HWND_TOPMOST;
+        if (shown_) {
+            SwitchStyle(false);
+            SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+            return;
+        }
+        shown_ = true;
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        r = {cursor.x - 54, cursor.y - 54, cursor.x + 54, cursor.y + 54};
+        MoveIntoArea(r, WorkAreaNearPoint(cursor));
+        SwitchStyle(false);
+    } else {
+        band = settings_.mainOnTop ? HWND_TOPMOST : HWND_NOTOPMOST;
+        if (shown_) {
+            SwitchStyle(true);
+            SetWindowPos(m_hWnd, band, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+            return;
+        }
+        shown_ = true;
+        r = {settings_.mainPos.x, settings_.mainPos.y, settings_.mainPos.x + 108, settings_.mainPos.y + 108};
+        MoveIntoArea(r, WorkAreaNearWindow(m_hWnd));
+        SwitchStyle(true);
+    }
+    SetForegroundWindow(m_hWnd);
+
+    SetWindowPos(m_hWnd, band, r.left, r.top, 0, 0, SWP_NOSIZE);
+    int previous = animDirection_;
+    animDirection_ = 1;
+    if (previous == 0) {
+        animStep_ = 1;
+        RedrawPuck();
+        SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+        SetTimer(m_hWnd, kFadeTimer, 20, nullptr);
+    }
+    ApplyCursorRule();
+}
+
+void CMainFrame::HideIfTransient()
+{
+    if (!shown_ || showControl_ || !TransientMode()) return;
+    StartFadeOut();
+    ApplyCursorRule();
+}
+
+void CMainFrame::OnFadeTimer()
+{
+    if (animDirection_ > 0) {
+        if (++animStep_ >= 10) {
+            animStep_ = 10;
+            KillTimer(m_hWnd, kFadeTimer);
+            animDirection_ = 0;
+        }
+        RedrawPuck();
+        return;
+    }
+    if (--animStep_ > 0) {
+        RedrawPuck();
+        return;
+    }
+    animStep_ = 0;
+    KillTimer(m_hWnd, kFadeTimer);
+    ShowWindow(m_hWnd, SW_HIDE);
+    if (animDirection_ == -99) {
+        DestroyWindow();
+    } else {
+        animDirection_ = 0;
+    }
+}
+
+PuckFrame CMainFrame::MakeFrame() const
+{
+    PuckFrame f;
+    f.animating = animDirection_ != 0;
+    f.step = animStep_;
+    f.hasItem = current_ != nullptr;
+    f.elapsed = elapsed_;
+    f.duration = current_ ? current_->duration : 0;
+    f.elapsedSeconds = elapsedSeconds_;
+    f.remainingSeconds = remainingSeconds_;
+    f.running = PlayEngine && PlayEngine->GetState() == CPlayEngine::STATE_RUNNING;
+    f.repeat = settings_.repeat;
+    f.shuffle = ShuffleOn();
+    f.regions = hotRegions_;
+    return f;
+}
+
+void CMainFrame::RedrawPuck()
+{
+    if (!shown_ && animDirection_ == 0) return;
+    painter_.Redraw(m_hWnd, MakeFrame());
+}
+
+void CMainFrame::SeekToRingPoint(POINT pt)
+{
+    if (SeekToFraction(RingFraction(pt))) RedrawPuck();
+}
+
+void CMainFrame::OnLButtonDown(POINT pt)
+{
+    for (HotRegion& region : hotRegions_) {
+        if (PtInRect(&region.rect, pt)) {
+            pressed_ = &region;
+            region.pressed = true;
+            SetCapture(m_hWnd);
+            painter_.DropButtonImage();
+            RedrawPuck();
+            return;
+        }
+    }
+    if (OnSeekRing(pt)) {
+        ringDragging_ = true;
+        lastRingPoint_ = pt;
+        SetCapture(m_hWnd);
+        SeekToRingPoint(pt);
+        return;
+    }
+    SendMessage(WM_SYSCOMMAND, 0xF012);  // move with the caption's hit test
+}
+
+void CMainFrame::OnMouseMove(POINT pt)
+{
+    if (pressed_) {
+        bool inside = PtInRect(&pressed_->rect, pt) != FALSE;
+        if (inside != pressed_->pressed) {
+            pressed_->pressed = inside;
+            painter_.DropButtonImage();
+            RedrawPuck();
+        }
+    }
+    if (ringDragging_ && (pt.x != lastRingPoint_.x || pt.y != lastRingPoint_.y)) {
+        lastRingPoint_ = pt;
+        SeekToRingPoint(pt);
+    }
+}
+
+void CMainFrame::OnLButtonUp(POINT)
+{
+    if (pressed_) {
+        HotRegion* region = pressed_;
+        pressed_ = nullptr;
+        ReleaseCapture();
+        if (region->pressed) {
+            region->pressed = false;
+            painter_.DropButtonImage();
+            RedrawPuck();
+            switch (region->id) {
+            case HOT_PLAYPAUSE: OnPlayPause(0); break;
+            case HOT_NEXT: OnNext(0); break;
+            case HOT_PREVIOUS: OnPrevious(0); break;
+            case HOT_REPEAT: OnRepeat(ID_REPEAT_CYCLE); break;
+            case HOT_SHUFFLE: OnShuffle(0); break;
+            default: break;
+            }
+        }
+    }
+    if (ringDragging_) {
+        ReleaseCapture();
+        ringDragging_ = false;
+    }
+}
+
+void CMainFrame::OnMButtonUp()
+{
+    if (TransientMode()) OnShowControl(0);
+}
+
+void CMainFrame::OnActivate(UINT state, HWND)
+{
+    if (state != WA_INACTIVE) return;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(GetForegroundWindow(), &pid);
+    if (pid == GetCurrentProcessId()) return;
+    HideIfTransient();
+}
+
+void CMainFrame::OnExitSizeMove()
+{
+    if (showControl_ || !TransientMode()) {
+        RECT r;
+        GetWindowRect(m_hWnd, &r);
+        settings_.mainPos = {r.left, r.top};
+    }
+}
+
+void CMainFrame::OnDoubleClick()
+{
+    if (painter_.EndMessage()) {
+        RedrawPuck();
+    } else if (current_) {
+        ShowMessage(current_->title, false);
+    }
+}
