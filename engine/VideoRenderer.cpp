@@ -1,15 +1,44 @@
 #include "engine/VideoRenderer.h"
 
+#include "engine/EVR.h"
+#include "engine/VMR7.h"
+#include "engine/VMR9.h"
 #include "fw/ComPtr.h"
+
+#include <new>
 
 HRESULT NewVideoRenderer(unsigned kind, std::unique_ptr<CVideoRenderer>* renderer)
 {
     renderer->reset();
-    // No renderer class is built in yet: every kind fails, so media open with sound
-    // only and the video stream stays unrendered.
-    return E_NOTIMPL;
+    CVideoRenderer* made = nullptr;
+    switch (kind) {
+    case VIDEO_RENDERER_EVR: made = new (std::nothrow) CEVR(); break;
+    case VIDEO_RENDERER_VMR9: made = new (std::nothrow) CVMR9(); break;
+    case VIDEO_RENDERER_VMR7: made = new (std::nothrow) CVMR7(); break;
+    default: return E_INVALIDARG;
+    }
+    if (!made) return E_OUTOFMEMORY;
+    renderer->reset(made);
+    return S_OK;
 }
 
+RECT SourceRectInPixels(const MFVideoNormalizedRect& source, SIZE native)
+{
+    auto scale = [](float fraction, LONG length) { return static_cast<LONG>(fraction * static_cast<double>(length) + 0.5); };
+    return {scale(source.left, native.cx), scale(source.top, native.cy), scale(source.right, native.cx),
+            scale(source.bottom, native.cy)};
+}
+
+HRESULT AddRendererFilter(IGraphBuilder* graph, REFCLSID clsid, const wchar_t* name, IBaseFilter** filter)
+{
+    *filter = nullptr;
+    ComPtr<IBaseFilter> created;
+    RETURN_IF_FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                      reinterpret_cast<void**>(created.GetAddressOf())));
+    RETURN_IF_FAILED(graph->AddFilter(created.Get(), name));
+    *filter = created.Detach();
+    return S_OK;
+}
 namespace {
 
 // S_OK when an input pin of the filter is connected, otherwise VFW_E_NOT_FOUND.

@@ -46,8 +46,15 @@ enum VideoRendererKind : unsigned {
 };
 
 // Creates the unconfigured renderer object of one kind. E_OUTOFMEMORY when the
-// allocation fails, E_NOTIMPL for a kind this build has no renderer class for.
+// allocation fails, E_INVALIDARG for a kind above the last.
 HRESULT NewVideoRenderer(unsigned kind, std::unique_ptr<CVideoRenderer>* renderer);
+
+// The source part of a frame in pixels of a native size: every edge scaled and rounded
+// to the nearest pixel, as the mixing renderers want it.
+RECT SourceRectInPixels(const MFVideoNormalizedRect& source, SIZE native);
+
+// Creates the renderer filter of a class and adds it to the graph under name.
+HRESULT AddRendererFilter(IGraphBuilder* graph, REFCLSID clsid, const wchar_t* name, IBaseFilter** filter);
 
 // Removes filter from graph unless one of its input pins is connected. A pin whose
 // connection cannot be queried ends the search as if nothing were connected.

@@ -6,6 +6,7 @@
 #include "manager/MngrThr.h"
 #include "res/resource.h"
 #include "video/VideoState.h"
+#include "video/VideoWnd.h"
 
 #include <shellapi.h>
 #include <windowsx.h>
@@ -154,19 +155,23 @@ int CMainFrame::VideoRendererIndex() const
 
 HWND CMainFrame::GetVideoWindow()
 {
-    return nullptr;  // the video window comes with the video renderers
+    if (!VideoWnd) CVideoWnd::Create();
+    return VideoWnd ? VideoWnd->m_hWnd : nullptr;
 }
 
 void CMainFrame::DestroyVideoWindow()
 {
+    if (VideoWnd) VideoWnd->DestroyWindow();
 }
 
-void CMainFrame::FitVideo(SIZE)
+void CMainFrame::FitVideo(SIZE displaySize)
 {
+    if (VideoWnd) VideoWnd->FitVideo(displaySize);
 }
 
-void CMainFrame::ApplyZoom(SIZE)
+void CMainFrame::ApplyZoom(SIZE displaySize)
 {
+    if (VideoWnd) VideoWnd->ApplyZoom(displaySize);
 }
 
 LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp)

@@ -40,6 +40,16 @@ public:
     int64_t Bookmark(int n) const { return bookmarks_[n]; }
     int LoopIndex() const { return loopIndex_; }
     bool Shown() const { return shown_; }
+    bool ContextMenuOpen() const { return contextMenuOpen_; }
+    // Whether this program last showed (true) or hid the cursor with ShowCursor; the
+    // video window shares the flag to keep the show count balanced.
+    bool CursorShown() const { return cursorShown_; }
+    void SetCursorShown(bool shown)
+    {
+        if (cursorShown_ == shown) return;
+        cursorShown_ = shown;
+        ShowCursor(shown ? TRUE : FALSE);
+    }
     int AnimationDirection() const { return animDirection_; }
     const std::wstring& MenuHeaderText() const { return menuHeader_; }
     CPuckPainter& Painter() { return painter_; }

@@ -6,6 +6,7 @@
 #include "manager/MoveLink.h"
 #include "res/resource.h"
 #include "video/VideoState.h"
+#include "video/VideoWnd.h"
 
 #include <cwchar>
 
@@ -85,7 +86,7 @@ void CMainFrame::RefreshTitle()
 {
     std::wstring caption = current_ ? current_->title + L" - Plumora" : std::wstring(L"Plumora");
     SetWindowTextW(m_hWnd, caption.c_str());
-    if (HWND video = GetVideoWindow()) SetWindowTextW(video, caption.c_str());
+    if (VideoWnd) SetWindowTextW(VideoWnd->m_hWnd, caption.c_str());
     UpdateMenuHeader();
     ShowMessage(current_ ? current_->title : std::wstring(), false);
     if (VideoWnd) ShowTag(std::wstring());

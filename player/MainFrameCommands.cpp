@@ -266,10 +266,7 @@ void CMainFrame::OnFullScreen(UINT)
 {
     if (!VideoWnd) return;
     FullScreen = !FullScreen;
-    if (HasVideo()) {
-        SIZE native, display;
-        if (SUCCEEDED(PlayEngine->ComputeVideoSizes(&native, &display))) FitVideo(display);
-    }
+    if (HasVideo()) PlayEngine->FitVideoWindow();
     UpdateMenuHeader();
     painter_.DropTextImage();
     RedrawPuck();

@@ -1,0 +1,96 @@
+// Fitting the video window to the video, zooming, panning and sizing from the edges.
+#include "video/VideoWnd.h"
+
+#include "app/Settings.h"
+#include "engine/PlayEngine.h"
+#include "player/MainFrame.h"
+#include "video/VideoState.h"
+
+namespace {
+
+SIZE SizeOf(const RECT& r)
+{
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+// The whole monitor nearest the window; the primary work area when it cannot be asked.
+RECT MonitorNearWindow(HWND hwnd)
+{
+    MONITORINFO mi = {sizeof(mi)};
+    if (GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &mi)) return mi.rcMonitor;
+    return PrimaryWorkArea();
+}
+
+}  // namespace
+
+CVideoRenderer* CVideoWnd::RendererWithVideo()
+{
+    CVideoRenderer* renderer = PlayEngine ? PlayEngine->GetRenderer() : nullptr;
+    return renderer && renderer->HasVideo() ? renderer : nullptr;
+}
+
+void CVideoWnd::FitVideo(SIZE displaySize)
+{
+    if (!RendererWithVideo()) return;
+    const bool fullScreen = FullScreen;
+    const RECT box = fullScreen ? MonitorNearWindow(m_hWnd) : WorkAreaNearWindow(m_hWnd);
+    ZoomFactor = geometry_.Fit(displaySize, SizeOf(box), fullScreen);
+    if (!IsWindowVisible(m_hWnd)) SetForegroundWindow(m_hWnd);
+    if (fullScreen) {
+        if (MainFrame && !MainFrame->Shown() && !MainFrame->ContextMenuOpen())
+            SetTimer(m_hWnd, kCursorTimer, 1000, nullptr);
+        SetWindowPos(m_hWnd, HWND_TOPMOST, box.left, box.top, geometry_.winW, geometry_.winH, SWP_SHOWWINDOW);
+    } else {
+        RECT r = CentredRect(geometry_.winW, geometry_.winH, VideoCentre);
+        MoveIntoArea(r, box);
+        if (MainFrame) MainFrame->SetCursorShown(true);
+        SetWindowPos(m_hWnd, VideoOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, r.left, r.top, geometry_.winW,
+                     geometry_.winH, SWP_SHOWWINDOW);
+    }
+    UpdatePan(true);
+}
+
+void CVideoWnd::ApplyZoom(SIZE displaySize)
+{
+    if (!RendererWithVideo()) return;
+    const RECT area = WorkAreaNearWindow(m_hWnd);
+    geometry_.Zoom(displaySize, ZoomFactor, FullScreen, SizeOf(area));
+    if (!FullScreen) {
+        RECT r = CentredRect(geometry_.winW, geometry_.winH, VideoCentre);
+        MoveIntoArea(r, area);
+        SetWindowPos(m_hWnd, VideoOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, r.left, r.top, geometry_.winW,
+                     geometry_.winH, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    }
+    UpdatePan(false);
+}
+
+void CVideoWnd::UpdatePan(bool recentre)
+{
+    geometry_.UpdatePan(recentre);
+    UpdateVideoRect();
+}
+
+void CVideoWnd::UpdateVideoRect()
+{
+    CVideoRenderer* renderer = RendererWithVideo();
+    if (!renderer) return;
+    const RECT dest = {0, 0, geometry_.winW, geometry_.winH};
+    const MFVideoNormalizedRect source = geometry_.Source(FullScreen);
+    renderer->SetVideoRect(&dest, &source);
+    InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void CVideoWnd::OnSize(UINT type, int width, int height)
+{
+    // The window's own placements keep the size they were computed for.
+    if (type == SIZE_MINIMIZED || (width == geometry_.winW && height == geometry_.winH)) return;
+    geometry_.Resize(width, height, sizingEdge_);
+    UpdateVideoRect();
+}
+
+void CVideoWnd::OnGetMinMaxInfo(MINMAXINFO* info)
+{
+    Default();
+    // No larger than the zoomed video; before the first fit there is nothing to limit to.
+    if (geometry_.zoomW > 0 && geometry_.zoomH > 0) info->ptMaxTrackSize = {geometry_.zoomW, geometry_.zoomH};
+}
