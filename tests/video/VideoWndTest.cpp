@@ -1,0 +1,413 @@
+// The video window with the real player window, manager thread and engine on the
+// test's thread, playing the generated clips with VMR-9. Messages are pumped the way
+// the program's loop does (the target window, then the player window, see
+// PreTranslateMessage first), so accelerators and the cursor tracking work as there.
+#include "VideoTestSupport.h"
+
+#include "engine/PlayEngine.h"
+#include "manager/MngrThr.h"
+#include "manager/MoveLink.h"
+#include "player/MainFrame.h"
+#include "res/resource.h"
+#include "support/Registry.h"
+#include "video/VideoState.h"
+#include "video/VideoWnd.h"
+
+#include <atomic>
+#include <thread>
+
+using videotest::Media;
+
+namespace {
+
+RECT ScreenRectOf(HWND hwnd)
+{
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return r;
+}
+
+SIZE SizeOf(const RECT& r)
+{
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+RECT WorkArea()
+{
+    RECT r{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
+    return r;
+}
+
+RECT Monitor(HWND hwnd)
+{
+    MONITORINFO mi = {sizeof(mi)};
+    GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &mi);
+    return mi.rcMonitor;
+}
+
+POINT Centre(const RECT& r)
+{
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+bool Topmost(HWND hwnd)
+{
+    return (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
+class VideoWndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        OleInitialize(nullptr);
+        testreg::DeleteTree(HKEY_CURRENT_USER, L"SOFTWARE\\Plumora");
+        // VMR-9: EVR ends the process under Wine as soon as a graph with video runs.
+        testreg::SetDword(L"VidRenderer", 1);
+        FullScreen = false;
+        ZoomFactor = 1.0f;
+    }
+
+    void TearDown() override
+    {
+        StopPlayer();
+        OleUninitialize();
+    }
+
+    void StartPlayer()
+    {
+        frame_ = new CMainFrame;
+        ASSERT_TRUE(frame_->LoadFrame(IDR_MAINFRAME, 0xCF8000));
+        // Without command-line files the manager window opens and says so.
+        ASSERT_TRUE(Pump([&] { return frame_->ManagerOpen(); }));
+    }
+
+    void StopPlayer()
+    {
+        if (frame_ && MainFrame) frame_->DestroyWindow();  // waits for the manager thread
+        frame_ = nullptr;
+    }
+
+    // Plays a file through the manager thread, as a dropped file would be.
+    void Play(const wchar_t* name)
+    {
+        ASSERT_TRUE(MngrThread->PostThreadMessage(WM_APPMSG, APPMSG_PLAYFILES,
+                                                  reinterpret_cast<LPARAM>(new FileList{Media(name)})));
+    }
+
+    void PlayVideo(const wchar_t* name = L"quad.avi")
+    {
+        Play(name);
+        ASSERT_TRUE(Pump([] { return VideoWnd && IsWindowVisible(VideoWnd->m_hWnd); }));
+        ASSERT_TRUE(Pump([] { return PlayEngine->GetState() == CPlayEngine::STATE_RUNNING; }));
+    }
+
+    static HWND Video() { return VideoWnd ? VideoWnd->m_hWnd : nullptr; }
+
+    // Posts a key press to the video window as the keyboard would deliver it.
+    static void Key(UINT vk)
+    {
+        PostMessageW(Video(), WM_KEYDOWN, vk, 1);
+        PostMessageW(Video(), WM_KEYUP, vk, 0xC0000001);
+    }
+
+    // The program's loop: PreTranslateMessage of the target window, then of the player
+    // window (accelerators), then dispatch.
+    static bool Pump(const std::function<bool()>& done)
+    {
+        const ULONGLONG deadline = GetTickCount64() + 20000;
+        for (;;) {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                CWnd* target = CWnd::FromHandle(msg.hwnd);
+                if (target && target->PreTranslateMessage(&msg)) continue;
+                if (MainFrame && target != MainFrame && MainFrame->PreTranslateMessage(&msg)) continue;
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+            if (done()) return true;
+            if (GetTickCount64() >= deadline) return false;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        }
+    }
+
+    static void Settle()
+    {
+        const ULONGLONG end = GetTickCount64() + 300;
+        Pump([&] { return GetTickCount64() >= end; });
+    }
+
+    CMainFrame* frame_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(VideoWndTest, PlaysFittedOnTheWorkAreaAndGoesFullScreenAndBack)
+{
+    StartPlayer();
+    PlayVideo();
+    const RECT work = WorkArea();
+    const RECT windowed = ScreenRectOf(Video());
+    EXPECT_EQ(320, windowed.right - windowed.left);
+    EXPECT_EQ(240, windowed.bottom - windowed.top);
+    EXPECT_EQ(Centre(work).x, Centre(windowed).x);
+    EXPECT_EQ(Centre(work).y, Centre(windowed).y);
+    EXPECT_FLOAT_EQ(1.0f, ZoomFactor);
+    EXPECT_FALSE(Topmost(Video()));
+    EXPECT_TRUE(videotest::WaitForQuadrants(windowed));
+    wchar_t caption[128] = L"";
+    GetWindowTextW(Video(), caption, 128);
+    EXPECT_STREQ(L"quad - Plumora", caption);
+
+    // Enter, through the player's accelerators.
+    Key(VK_RETURN);
+    ASSERT_TRUE(Pump([] { return FullScreen; }));
+    const RECT monitor = Monitor(Video());
+    EXPECT_EQ(monitor.left, ScreenRectOf(Video()).left);
+    EXPECT_EQ(monitor.top, ScreenRectOf(Video()).top);
+    EXPECT_EQ(SizeOf(monitor).cx, SizeOf(ScreenRectOf(Video())).cx);
+    EXPECT_EQ(SizeOf(monitor).cy, SizeOf(ScreenRectOf(Video())).cy);
+    EXPECT_TRUE(Topmost(Video()));
+    // The renderer letter-boxes the whole frame in the middle of the monitor.
+    const float factor = std::min(SizeOf(monitor).cx / 320.0f, SizeOf(monitor).cy / 240.0f);
+    EXPECT_FLOAT_EQ(factor, ZoomFactor);
+    const SIZE shown = {static_cast<LONG>(320 * factor + 0.5f), static_cast<LONG>(240 * factor + 0.5f)};
+    const RECT picture = {monitor.left + (SizeOf(monitor).cx - shown.cx) / 2,
+                          monitor.top + (SizeOf(monitor).cy - shown.cy) / 2,
+                          monitor.left + (SizeOf(monitor).cx + shown.cx) / 2,
+                          monitor.top + (SizeOf(monitor).cy + shown.cy) / 2};
+    EXPECT_TRUE(videotest::WaitForQuadrants(picture));
+
+    Key(VK_RETURN);
+    ASSERT_TRUE(Pump([] { return !FullScreen; }));
+    const RECT back = ScreenRectOf(Video());
+    EXPECT_TRUE(EqualRect(&windowed, &back));
+    EXPECT_FALSE(Topmost(Video()));
+
+    // A double click does the same.
+    PostMessageW(Video(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(100, 100));
+    ASSERT_TRUE(Pump([&] { return FullScreen && SizeOf(ScreenRectOf(Video())).cx == SizeOf(monitor).cx; }));
+    PostMessageW(Video(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(100, 100));
+    ASSERT_TRUE(Pump([&] { return !FullScreen && SizeOf(ScreenRectOf(Video())).cx == 320; }));
+}
+
+TEST_F(VideoWndTest, ZoomKeysWheelAndOtherKeysReachThePlayer)
+{
+    StartPlayer();
+    PlayVideo();
+    const POINT centre = Centre(ScreenRectOf(Video()));
+
+    Key(VK_ADD);
+    ASSERT_TRUE(Pump([] { return ZoomFactor > 1.0f; }));
+    EXPECT_FLOAT_EQ(1.03f, ZoomFactor);
+    RECT r = ScreenRectOf(Video());
+    EXPECT_EQ(330, SizeOf(r).cx);  // 329.6
+    EXPECT_EQ(247, SizeOf(r).cy);  // 247.2
+    EXPECT_EQ(centre.y + 247 / 2, r.bottom);  // still centred on the same point
+    EXPECT_EQ(centre.x + 330 / 2, r.right);
+    EXPECT_EQ(L"quad (103%)", MainFrame->MenuHeaderText());
+
+    Key(VK_SUBTRACT);
+    ASSERT_TRUE(Pump([] { return ZoomFactor == 1.0f; }));
+    EXPECT_EQ(320, SizeOf(ScreenRectOf(Video())).cx);
+
+    // Ctrl with the wheel zooms as well; the wheel goes to the player.
+    PostMessageW(Video(), WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, WHEEL_DELTA), MAKELPARAM(centre.x, centre.y));
+    ASSERT_TRUE(Pump([] { return ZoomFactor > 1.0f; }));
+    EXPECT_EQ(330, SizeOf(ScreenRectOf(Video())).cx);
+
+    // Keys the player handles in WM_KEYDOWN.
+    Key(VK_DOWN);
+    ASSERT_TRUE(Pump([] { return MainFrame->Volume() == 99; }));
+
+    // No zooming in full screen.
+    Key(VK_RETURN);
+    ASSERT_TRUE(Pump([] { return FullScreen; }));
+    const float fullFactor = ZoomFactor;
+    Key(VK_ADD);
+    Settle();
+    EXPECT_FLOAT_EQ(fullFactor, ZoomFactor);
+}
+
+TEST_F(VideoWndTest, ZoomedVideoPansAndKeepsItsRightPartWhenSizedFromTheLeft)
+{
+    StartPlayer();
+    PlayVideo();
+    // Five times the size: larger than the work area in both directions.
+    ZoomFactor = 5.0f;
+    PlayEngine->ZoomVideoWindow();
+    const RECT work = WorkArea();
+    const RECT r = ScreenRectOf(Video());
+    ASSERT_EQ(std::min<LONG>(1600, SizeOf(work).cx), SizeOf(r).cx);
+    ASSERT_EQ(std::min<LONG>(1200, SizeOf(work).cy), SizeOf(r).cy);
+    const VideoGeometry& g = VideoWnd->Geometry();
+    ASSERT_GT(g.maxPanX, 0);
+    ASSERT_GT(g.maxPanY, 0);
+    EXPECT_EQ(g.maxPanX / 2, g.panX);
+    MINMAXINFO limits{};
+    SendMessageW(Video(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    EXPECT_EQ(1600, limits.ptMaxTrackSize.x);
+    EXPECT_EQ(1200, limits.ptMaxTrackSize.y);
+
+    // Inside: the hand, and a drag pans.
+    const POINT inside = {SizeOf(r).cx / 2, SizeOf(r).cy / 2};
+    SetCursorPos(r.left + inside.x, r.top + inside.y);
+    SendMessageW(Video(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Video()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(LoadCursorW(nullptr, IDC_HAND), GetCursor());
+    const int startX = g.panX;
+    const int startY = g.panY;
+    SendMessageW(Video(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inside.x, inside.y));
+    SendMessageW(Video(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(inside.x - 100, inside.y - 50));
+    SendMessageW(Video(), WM_LBUTTONUP, 0, MAKELPARAM(inside.x - 100, inside.y - 50));
+    EXPECT_EQ(startX + 100, g.panX);
+    EXPECT_EQ(startY + 50, g.panY);
+    EXPECT_EQ(nullptr, GetCapture());
+
+    // The left border: a sizing cursor, and sizing from there keeps the right part.
+    SetCursorPos(r.left + 2, r.top + inside.y);
+    SendMessageW(Video(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Video()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(LoadCursorW(nullptr, IDC_SIZEWE), GetCursor());
+    const int rightEdge = g.panX + g.winW;
+    SetWindowPos(Video(), nullptr, r.left + 200, r.top, SizeOf(r).cx - 200, SizeOf(r).cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(SizeOf(r).cx - 200, g.winW);
+    EXPECT_EQ(rightEdge, g.panX + g.winW);
+}
+
+TEST_F(VideoWndTest, SoundOnlyMediumTakesTheVideoWindowAway)
+{
+    StartPlayer();
+    PlayVideo();
+    Play(L"tone.wav");
+    ASSERT_TRUE(Pump([] { return VideoWnd == nullptr; }));
+    ASSERT_TRUE(Pump([] { return PlayEngine->GetState() == CPlayEngine::STATE_RUNNING; }));
+    ASSERT_NE(nullptr, PlayEngine->GetRenderer());
+    EXPECT_FALSE(PlayEngine->GetRenderer()->HasVideo());
+    EXPECT_EQ(L"tone", MainFrame->MenuHeaderText());  // no zoom shown without video
+}
+
+TEST_F(VideoWndTest, CursorHidesOverFullScreenVideoUntilTheMouseMoves)
+{
+    StartPlayer();
+    PlayVideo();
+    ASSERT_FALSE(MainFrame->Shown());
+    Key(VK_RETURN);
+    ASSERT_TRUE(Pump([] { return FullScreen; }));
+    ASSERT_TRUE(Pump([] { return !MainFrame->CursorShown(); }));
+
+    // A move to a new place shows it again; a move message at the same place does not.
+    PostMessageW(Video(), WM_MOUSEMOVE, 0, MAKELPARAM(300, 300));
+    ASSERT_TRUE(Pump([] { return MainFrame->CursorShown(); }));
+    ASSERT_TRUE(Pump([] { return !MainFrame->CursorShown(); }));
+    PostMessageW(Video(), WM_MOUSEMOVE, 0, MAKELPARAM(300, 300));
+    Settle();
+    EXPECT_FALSE(MainFrame->CursorShown());
+    PostMessageW(Video(), WM_RBUTTONDOWN, 0, MAKELPARAM(300, 300));
+    ASSERT_TRUE(Pump([] { return MainFrame->CursorShown(); }));
+
+    // Back in a window the cursor shows.
+    ASSERT_TRUE(Pump([] { return !MainFrame->CursorShown(); }));
+    Key(VK_RETURN);
+    ASSERT_TRUE(Pump([] { return !FullScreen; }));
+    EXPECT_TRUE(MainFrame->CursorShown());
+}
+
+TEST_F(VideoWndTest, MovingTheWindowDragsThePinnedPuckAlong)
+{
+    StartPlayer();
+    PlayVideo();
+    // Pin the puck: it appears under the cursor, kept away from the video.
+    SetCursorPos(60, 60);
+    MainFrame->ExecuteCommand(ID_SHOW_CONTROL);
+    ASSERT_TRUE(Pump([] { return MainFrame->Shown() && MainFrame->AnimationDirection() == 0; }));
+    const RECT puck = ScreenRectOf(MainFrame->m_hWnd);
+    const RECT video = ScreenRectOf(Video());
+    const POINT grab = Centre(video);
+
+    // The user's hand, on another thread: press, move, release. The move loop runs
+    // inside this thread's dispatch of the press.
+    std::atomic<bool> done{false};
+    std::thread hand([&] {
+        auto mouse = [](DWORD flags, LONG x, LONG y) {
+            INPUT in{};
+            in.type = INPUT_MOUSE;
+            in.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+            in.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+            in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+            SendInput(1, &in, sizeof in);
+        };
+        mouse(0, grab.x, grab.y);
+        Sleep(200);
+        mouse(MOUSEEVENTF_LEFTDOWN, grab.x, grab.y);
+        Sleep(300);
+        for (int step = 1; step <= 10; ++step) {
+            mouse(0, grab.x + 8 * step, grab.y + 5 * step);
+            Sleep(30);
+        }
+        Sleep(200);
+        mouse(MOUSEEVENTF_LEFTUP, grab.x + 80, grab.y + 50);
+        done = true;
+    });
+    const bool moved = Pump([&] { return done && ScreenRectOf(Video()).left == video.left + 80; });
+    hand.join();
+    ASSERT_TRUE(moved);
+    const RECT after = ScreenRectOf(Video());
+    EXPECT_EQ(video.top + 50, after.top);
+    ASSERT_TRUE(Pump([&] { return ScreenRectOf(MainFrame->m_hWnd).left == puck.left + 80; }));
+    EXPECT_EQ(puck.top + 50, ScreenRectOf(MainFrame->m_hWnd).top);
+    EXPECT_EQ(Centre(after).x, VideoCentre.x);
+    EXPECT_EQ(Centre(after).y, VideoCentre.y);
+    MoveLink link;
+    EXPECT_FALSE(ReadMoveLink(link));  // taken by the player at the end of the move
+}
+
+TEST_F(VideoWndTest, AlwaysOnTopAndThePlaceAreKept)
+{
+    const RECT work = WorkArea();
+    // A centre near the right edge: the window is pulled into the work area, the saved
+    // centre stays as it is until the user moves the window.
+    const POINT nearRight = {work.right - 20, Centre(work).y};
+    testreg::SetValue(L"VidPos", REG_BINARY, &nearRight, sizeof nearRight);
+    StartPlayer();
+    PlayVideo();
+    RECT r = ScreenRectOf(Video());
+    EXPECT_EQ(work.right, r.right);
+    EXPECT_EQ(nearRight.x, VideoCentre.x);
+
+    Key(VK_F8);
+    ASSERT_TRUE(Pump([] { return VideoOnTop; }));
+    EXPECT_TRUE(Topmost(Video()));
+    Key(VK_F8);
+    ASSERT_TRUE(Pump([] { return !VideoOnTop; }));
+    EXPECT_FALSE(Topmost(Video()));
+    Key(VK_F8);
+    ASSERT_TRUE(Pump([] { return VideoOnTop; }));
+
+    StopPlayer();
+    EXPECT_EQ(1u, testreg::Read(HKEY_CURRENT_USER, L"SOFTWARE\\Plumora", L"VidOnTop").AsDword());
+    const testreg::Value pos = testreg::Read(HKEY_CURRENT_USER, L"SOFTWARE\\Plumora", L"VidPos");
+    ASSERT_EQ(8u, pos.data.size());
+    EXPECT_EQ(REG_BINARY, pos.type);
+    EXPECT_EQ(nearRight.x, reinterpret_cast<const POINT*>(pos.data.data())->x);
+}
+
+TEST_F(VideoWndTest, EscapeInTheVideoWindowClosesTheMediumWhileTheManagerIsOpen)
+{
+    StartPlayer();
+    PlayVideo();
+    SetActiveWindow(Video());
+    ASSERT_EQ(Video(), GetActiveWindow());
+    Key(VK_ESCAPE);
+    ASSERT_TRUE(Pump([] { return VideoWnd == nullptr; }));
+    EXPECT_NE(nullptr, MainFrame);
+    EXPECT_EQ(nullptr, MainFrame->CurrentItem());
+    EXPECT_EQ(nullptr, PlayEngine->GetGraph());
+    EXPECT_TRUE(MainFrame->CursorShown());
+
+    // Closing the window (Alt+F4) does the same.
+    PlayVideo();
+    SetActiveWindow(Video());
+    PostMessageW(Video(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(Pump([] { return VideoWnd == nullptr; }));
+    EXPECT_NE(nullptr, MainFrame);
+}
