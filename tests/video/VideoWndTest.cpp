@@ -263,6 +263,19 @@ TEST_F(VideoWndTest, ZoomedVideoPansAndKeepsItsRightPartWhenSizedFromTheLeft)
     EXPECT_EQ(startY + 50, g.panY);
     EXPECT_EQ(nullptr, GetCapture());
 
+    // With Ctrl held a press would move the window instead: the arrow shows, and
+    // pressing or releasing the key switches the cursor while the mouse rests.
+    SetForegroundWindow(Video());
+    SetFocus(Video());
+    INPUT ctrl{};
+    ctrl.type = INPUT_KEYBOARD;
+    ctrl.ki.wVk = VK_CONTROL;
+    SendInput(1, &ctrl, sizeof ctrl);
+    ASSERT_TRUE(Pump([] { return GetKeyState(VK_CONTROL) < 0 && GetCursor() == LoadCursorW(nullptr, IDC_ARROW); }));
+    ctrl.ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(1, &ctrl, sizeof ctrl);
+    ASSERT_TRUE(Pump([] { return GetKeyState(VK_CONTROL) >= 0 && GetCursor() == LoadCursorW(nullptr, IDC_HAND); }));
+
     // The left border: a sizing cursor, and sizing from there keeps the right part.
     SetCursorPos(r.left + 2, r.top + inside.y);
     SendMessageW(Video(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Video()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
