@@ -41,6 +41,13 @@ protected:
         SetKeyboardState(keys);
     }
 
+    bool Enabled(UINT id)
+    {
+        CCmdUI ui(id);
+        EXPECT_TRUE(frame_->OnCmdMsg(id, &ui));
+        return ui.IsEnabled();
+    }
+
     // The command a key posted to the player, or 0.
     UINT PostedCommand()
     {
@@ -230,6 +237,11 @@ TEST_F(PlayerTest, BookmarksAndTheLoop)
 
     ASSERT_TRUE(frame_->SeekTo(30 * kSecond));
     frame_->ExecuteCommand(ID_SET_BOOKMARK1);
+    // The menu enables going to bookmark 1 only, and no loop yet.
+    EXPECT_TRUE(Enabled(ID_GOTO_BOOKMARK1));
+    EXPECT_FALSE(Enabled(ID_GOTO_BOOKMARK1 + 1));
+    EXPECT_FALSE(Enabled(ID_LOOP_MARKS1));
+    EXPECT_FALSE(Enabled(ID_CLEAR_LOOP));
     ASSERT_TRUE(frame_->SeekTo(35 * kSecond));
     frame_->ExecuteCommand(ID_SET_BOOKMARK1 + 1);
     EXPECT_EQ(frame_->Bookmark(1), 30 * kSecond);
@@ -246,6 +258,7 @@ TEST_F(PlayerTest, BookmarksAndTheLoop)
     // Loop 1: back at bookmark 1, stopping 0.1 s before bookmark 2.
     frame_->ExecuteCommand(ID_LOOP_MARKS1);
     EXPECT_EQ(frame_->LoopIndex(), 1);
+    EXPECT_TRUE(Enabled(ID_CLEAR_LOOP));
     EXPECT_EQ(frame_->StopPosition(), 35 * kSecond - 1000000);
     EXPECT_EQ(frame_->Position(), 30 * kSecond);
 
