@@ -8,6 +8,7 @@
 #include "app/Settings.h"
 #include "engine/PlayEngineHost.h"
 #include "fw/FrameWnd.h"
+#include "fw/GdiHolders.h"
 #include "manager/AppMsg.h"
 #include "player/HotRegion.h"
 #include "player/PuckPainter.h"
@@ -40,6 +41,7 @@ public:
     int64_t Bookmark(int n) const { return bookmarks_[n]; }
     int LoopIndex() const { return loopIndex_; }
     bool Shown() const { return shown_; }
+    bool ContextMenuOpen() const { return contextMenuOpen_; }
     int AnimationDirection() const { return animDirection_; }
     const std::wstring& MenuHeaderText() const { return menuHeader_; }
     CPuckPainter& Painter() { return painter_; }
@@ -168,6 +170,11 @@ private:
     void OnUpdateClearLoop(CCmdUI& ui);
     bool JumpToBookmark(int n);
 
+    // Context menu (MainFrameMenu.cpp).
+    void OnContextMenu(POINT pt);
+    bool OnMeasureItem(MEASUREITEMSTRUCT* mis);
+    bool OnDrawItem(DRAWITEMSTRUCT* dis);
+
     // Protocol (MainFrameAppMsg.cpp).
     LRESULT OnAppMsg(WPARAM code, LPARAM lp);
     void OnManagerState(LPARAM state);
@@ -203,6 +210,7 @@ private:
     bool mute_ = false;
     int volume_ = 100;
     std::wstring menuHeader_;
+    GdiObject<HFONT> menuFont_;  // the system menu font
     CPuckPainter painter_;
 
     std::unique_ptr<NowPlaying> current_;

@@ -36,7 +36,8 @@ int main(int argc, char** argv)
         return 2;
     }
     std::vector<std::string> paths;
-    for (const ManifestRow& row : rows) paths.push_back(dir + "/" + row.file);
+    for (const ManifestRow& row : rows)
+        paths.push_back(dir + "/" + row.file);
 
     // Both readers once first, so that every file is in the page cache.
     long reads = 0, agree = 0;
