@@ -5,6 +5,7 @@
 #include "engine/PlayEngine.h"
 #include "player/PuckGeometry.h"
 #include "res/resource.h"
+#include "video/TagWnd.h"
 #include "video/VideoState.h"
 
 #include <commdlg.h>
@@ -119,9 +120,12 @@ void CMainFrame::OnUpdateZoom(CCmdUI& ui)
     ui.Enable(HasVideo() && !FullScreen);
 }
 
-void CMainFrame::ShowTag(const std::wstring&)
+void CMainFrame::ShowTag(const std::wstring& text)
 {
-    // The tag window over the video comes with the video window.
+    HWND video = VideoWnd ? GetVideoWindow() : nullptr;
+    if (!video) return;
+    // No text: the title the context menu shows as its header.
+    CTagWnd::ShowTag(text.empty() ? MenuHeaderText() : text, video, painter_.Colours(), painter_.MenuFontDescription());
 }
 
 void CMainFrame::OnPlayPause(UINT)
