@@ -9,6 +9,7 @@
 // The files of the folder are named again and again until count (default 10000).
 #include "manager/CueFile.h"
 #include "manager/MediaInfo.h"
+#include "manager/TagFile.h"
 #include "support/Process.h"
 
 #include <shellapi.h>
@@ -159,6 +160,12 @@ int main()
     double sheet = Now() - t;
     t = Now();
     for (const CueItem& track : tracks) {
+        CTagFile tags;
+        tags.Open(reinterpret_cast<const wchar_t*>(track.path.c_str()));
+    }
+    double tagFile = Now() - t;
+    t = Now();
+    for (const CueItem& track : tracks) {
         PlayItem item;
         item.path.assign(track.path.begin(), track.path.end());
         ReadMediaInfo(item);
@@ -180,7 +187,9 @@ int main()
                 (whole - base) / count * 1e6);
     std::printf("of which, measured in this process:\n");
     std::printf("  reading the sheet:                %6.2f s\n", sheet);
-    std::printf("  ReadMediaInfo of its %zu items: %6.2f s, %.0f us/file\n", tracks.size(), info,
+    std::printf("  CTagFile::Open of its %zu files: %6.2f s, %.0f us/file\n", tracks.size(), tagFile,
+                tagFile / static_cast<double>(tracks.size()) * 1e6);
+    std::printf("  ReadMediaInfo of its %zu items:  %6.2f s, %.0f us/file\n", tracks.size(), info,
                 info / static_cast<double>(tracks.size()) * 1e6);
     return 0;
 }

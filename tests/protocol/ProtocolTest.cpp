@@ -1,5 +1,6 @@
 // The two threads talking: a real player window on the test's thread, the real manager
 // thread with its model and a real database file.
+#include "managerui/MngrFrm.h"
 #include "support/PlayerHarness.h"
 
 #include <set>
@@ -159,6 +160,16 @@ TEST_F(ProtocolTest, ShowManagerTwiceKeepsOneWindow)
     ASSERT_TRUE(PumpUntil([](const MSG& m) { return m.wParam == APPMSG_PLAY || m.wParam == APPMSG_MANAGERSTATE; }, &seen));
     EXPECT_EQ(seen.wParam, static_cast<WPARAM>(APPMSG_PLAY));
     EXPECT_TRUE(frame_->ManagerOpen());
+}
+
+TEST_F(ProtocolTest, ClosingTheManagerWhileThePlayerGoesDoesNotDeadlock)
+{
+    StartPlayer(false);
+    // The manager window sends code 7 to the player and waits; the player at the same
+    // time waits for the manager thread to end. TearDown returning is the test.
+    ASSERT_TRUE(MngrFrame);
+    PostMessageW(MngrFrame->m_hWnd, WM_CLOSE, 0, 0);
+    frame_->DestroyWindow();
 }
 
 TEST_F(ProtocolTest, QuitEndsTheThreadWithCodesStillQueued)
