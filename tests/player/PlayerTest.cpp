@@ -48,6 +48,23 @@ protected:
         return ui.IsEnabled();
     }
 
+    // Dispatches the player's timer messages until its animation ends; the fade ticks seen.
+    int CountFadeTicks()
+    {
+        int ticks = 0;
+        DWORD start = GetTickCount();
+        while (frame_->AnimationDirection() != 0 && GetTickCount() - start < 5000) {
+            MSG m;
+            if (PeekMessageW(&m, frame_->m_hWnd, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+                if (m.wParam == CMainFrame::kFadeTimer) ++ticks;
+                DispatchMessageW(&m);
+            } else {
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_TIMER);
+            }
+        }
+        return ticks;
+    }
+
     // The command a key posted to the player, or 0.
     UINT PostedCommand()
     {
@@ -305,36 +322,14 @@ TEST_F(PlayerTest, ShowControlFadesInOverNineTicks)
     EXPECT_TRUE(frame_->Shown());
     EXPECT_EQ(frame_->AnimationDirection(), 1);
 
-    int ticks = 0;
-    DWORD start = GetTickCount();
-    while (frame_->AnimationDirection() != 0 && GetTickCount() - start < 5000) {
-        MSG m;
-        if (PeekMessageW(&m, frame_->m_hWnd, WM_TIMER, WM_TIMER, PM_REMOVE)) {
-            if (m.wParam == CMainFrame::kFadeTimer) ++ticks;
-            DispatchMessageW(&m);
-        } else {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_TIMER);
-        }
-    }
-    EXPECT_EQ(ticks, 9);
+    EXPECT_EQ(CountFadeTicks(), 9);
     EXPECT_TRUE(IsWindowVisible(frame_->m_hWnd));
 
     // Unpinned again, the puck fades out in nine ticks too and hides.
     frame_->ExecuteCommand(ID_SHOW_CONTROL);
     EXPECT_FALSE(frame_->Shown());
     EXPECT_EQ(frame_->AnimationDirection(), -1);
-    ticks = 0;
-    start = GetTickCount();
-    while (frame_->AnimationDirection() != 0 && GetTickCount() - start < 5000) {
-        MSG m;
-        if (PeekMessageW(&m, frame_->m_hWnd, WM_TIMER, WM_TIMER, PM_REMOVE)) {
-            if (m.wParam == CMainFrame::kFadeTimer) ++ticks;
-            DispatchMessageW(&m);
-        } else {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_TIMER);
-        }
-    }
-    EXPECT_EQ(ticks, 9);
+    EXPECT_EQ(CountFadeTicks(), 9);
     EXPECT_FALSE(IsWindowVisible(frame_->m_hWnd));
 }
 
