@@ -14,18 +14,11 @@ GdiObject<HBITMAP> OpaqueCopy(HDC screen, HBITMAP source)
 {
     BITMAP bm = {};
     if (!GetObjectW(source, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return {};
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = bm.bmWidth;
-    info.bmiHeader.biHeight = -bm.bmHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    GdiObject<HBITMAP> copy(CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    GdiObject<HBITMAP> copy = CreateDib32(screen, bm.bmWidth, bm.bmHeight, &bits);
     MemoryDC from(screen);
     MemoryDC to(screen);
-    if (!copy || !bits || !from || !to) return {};
+    if (!copy || !from || !to) return {};
     {
         ScopedSelectObject selectFrom(from.get(), source);
         ScopedSelectObject selectTo(to.get(), copy.get());

@@ -103,16 +103,9 @@ void CTagWnd::Paint()
     if (tagSize_.cx <= 0 || tagSize_.cy <= 0) return;
     ScopedDC screen(nullptr);
     MemoryDC memory(screen.get());
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = tagSize_.cx;
-    info.bmiHeader.biHeight = -tagSize_.cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    GdiObject<HBITMAP> bitmap(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!memory || !bitmap || !bits) return;
+    GdiObject<HBITMAP> bitmap = CreateDib32(screen.get(), tagSize_.cx, tagSize_.cy, &bits);
+    if (!memory || !bitmap) return;
     ScopedSelectObject selectBitmap(memory.get(), bitmap.get());
 
     // From the strong shade at the top to the light one at the bottom.

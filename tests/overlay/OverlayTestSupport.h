@@ -74,14 +74,8 @@ inline std::vector<uint32_t> ScreenPixels(const RECT& r)
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
     ScopedDC screen(nullptr);
     MemoryDC memory(screen.get());
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    GdiObject<HBITMAP> copy(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    GdiObject<HBITMAP> copy = CreateDib32(screen.get(), width, height, &bits);
     if (!copy) return pixels;
     {
         ScopedSelectObject select(memory.get(), copy.get());
