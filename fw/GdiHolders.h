@@ -86,3 +86,20 @@ public:
 private:
     HDC dc_;
 };
+
+// A 32-bit top-down DIB section of width by height pixels; bits receives its pixels
+// (rows of width * 4 bytes, first row at the top). Null on failure.
+inline GdiObject<HBITMAP> CreateDib32(HDC dc, int width, int height, void** bits)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    *bits = nullptr;
+    GdiObject<HBITMAP> dib(CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0));
+    if (!*bits) dib.reset();
+    return dib;
+}

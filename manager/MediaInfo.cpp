@@ -53,7 +53,8 @@ std::wstring StringValue(const std::vector<BYTE>& value)
     size_t chars = value.size() / 2;
     if (chars > 0) --chars;
     std::wstring text(chars, L'\0');
-    for (size_t i = 0; i < chars; ++i) text[i] = static_cast<wchar_t>(value[2 * i] | value[2 * i + 1] << 8);
+    for (size_t i = 0; i < chars; ++i)
+        text[i] = static_cast<wchar_t>(value[2 * i] | value[2 * i + 1] << 8);
     return text;
 }
 
@@ -76,7 +77,8 @@ bool ReadHeaderAttributes(PlayItem& item)
         }
         if (ReadAttribute(info.Get(), L"Duration", WMT_TYPE_QWORD, value) && value.size() == sizeof(QWORD)) {
             uint64_t duration = 0;
-            for (int i = 7; i >= 0; --i) duration = duration << 8 | value[i];
+            for (int i = 7; i >= 0; --i)
+                duration = duration << 8 | value[i];
             // The header gives the whole file's length; a CUE track plays only part.
             item.duration = SliceDuration(static_cast<int64_t>(duration), item.begin, item.end);
         }

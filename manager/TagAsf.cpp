@@ -58,8 +58,7 @@ class AsfAttributes {
 public:
     explicit AsfAttributes(TagInfo& info) : info_(info) {}
 
-    void Add(const TagRange& object, uint64_t pos, size_t nameLen, uint16_t type, uint64_t valuePos,
-             uint64_t valueLen)
+    void Add(const TagRange& object, uint64_t pos, size_t nameLen, uint16_t type, uint64_t valuePos, uint64_t valueLen)
     {
         const uint8_t* name = object.Get(pos, nameLen);
         if (!name) return;

@@ -161,7 +161,8 @@ public:
         // A writer that leaves out byte-order marks does so in every frame, so the
         // frames decide the order together.
         int evidence = 0;
-        for (const std::vector<uint8_t>& d : data) evidence += NoBomEvidence(d);
+        for (const std::vector<uint8_t>& d : data)
+            evidence += NoBomEvidence(d);
         bool bigEndian = evidence > 0;
         info.title = FrameText(data[kTitle], bigEndian);
         info.artist = FrameText(data[kArtist], bigEndian);

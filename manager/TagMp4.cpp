@@ -96,11 +96,11 @@ bool ReadMp4(const TagRange& range, TagInfo& info)
     Atom atom;
     for (uint64_t pos = 0; ReadAtom(ilst, pos, atom); pos += atom.size) {
         TagRange item = ilst.Sub(pos + atom.headerSize, atom.size - atom.headerSize);
-        if (std::memcmp(atom.type, "\xA9nam", 4) == 0 && info.title.empty()) {
+        if (std::memcmp(atom.type, "\251nam", 4) == 0 && info.title.empty()) {
             ReadItem(item, &info.title, nullptr);
-        } else if (std::memcmp(atom.type, "\xA9" "ART", 4) == 0 && info.artist.empty()) {
+        } else if (std::memcmp(atom.type, "\251ART", 4) == 0 && info.artist.empty()) {
             ReadItem(item, &info.artist, nullptr);
-        } else if (std::memcmp(atom.type, "\xA9" "alb", 4) == 0 && info.album.empty()) {
+        } else if (std::memcmp(atom.type, "\251alb", 4) == 0 && info.album.empty()) {
             ReadItem(item, &info.album, nullptr);
         } else if (std::memcmp(atom.type, "trkn", 4) == 0 && info.track == 0) {
             ReadItem(item, nullptr, &info.track);

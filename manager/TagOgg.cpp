@@ -105,7 +105,8 @@ private:
             const uint8_t* lacing = range_.Get(pagePos_ + kPageHeaderSize, count);
             if (!lacing) return false;
             uint64_t body = 0;
-            for (size_t i = 0; i < count; ++i) body += lacing[i];
+            for (size_t i = 0; i < count; ++i)
+                body += lacing[i];
             uint64_t data = pagePos_ + kPageHeaderSize + count;
             pagePos_ = data + body;
             if (first_) {
@@ -152,7 +153,7 @@ bool ReadOgg(const TagRange& range, TagInfo& info)
         if (!packets.Read(prefix, 8) || std::memcmp(prefix, "OpusTags", 8) != 0) return false;
     } else if (startsWith("Speex   ", 8)) {
         // The comment is the whole second packet.
-    } else if (startsWith("\x7F" "FLAC", 5)) {
+    } else if (startsWith("\177FLAC", 5)) {
         // The metadata block after STREAMINFO, which the mapping requires to be the
         // comment.
         if (!packets.Read(prefix, 4) || (prefix[0] & 0x7F) != 4) return false;

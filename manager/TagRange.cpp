@@ -1,7 +1,6 @@
 #include "manager/TagRange.h"
 
-TagRange::TagRange(TagSource& source, uint64_t start, uint64_t size)
-    : source_(&source), start_(start), size_(size)
+TagRange::TagRange(TagSource& source, uint64_t start, uint64_t size) : source_(&source), start_(start), size_(size)
 {
     if (start_ + size_ < start_) size_ = UINT64_MAX - start_;
 }

@@ -58,7 +58,8 @@ bool ReadRiff(const TagRange& range, TagInfo& info)
     const uint8_t* h = range.Get(0, 12);
     if (!h) return false;
     bool wave = std::memcmp(h, "RIFF", 4) == 0 && std::memcmp(h + 8, "WAVE", 4) == 0;
-    bool aiff = std::memcmp(h, "FORM", 4) == 0 && (std::memcmp(h + 8, "AIFF", 4) == 0 || std::memcmp(h + 8, "AIFC", 4) == 0);
+    bool aiff =
+        std::memcmp(h, "FORM", 4) == 0 && (std::memcmp(h + 8, "AIFF", 4) == 0 || std::memcmp(h + 8, "AIFC", 4) == 0);
     if (!wave && !aiff) return false;
     uint32_t formSize = wave ? LittleEndian32(h + 4) : BigEndian32(h + 4);
     TagRange form = range.Sub(0, 8 + uint64_t(formSize));

@@ -7,10 +7,7 @@ namespace {
 const uint8_t kNothing = 0;
 }  // namespace
 
-TagSource::TagSource(TagFileBytes& file, size_t blockSize)
-    : file_(file), blockSize_(blockSize ? blockSize : 1)
-{
-}
+TagSource::TagSource(TagFileBytes& file, size_t blockSize) : file_(file), blockSize_(blockSize ? blockSize : 1) {}
 
 TagSource::TagSource(TagFileBytes& file, TagBlockPool& pool)
     : file_(file), pool_(&pool), blockSize_(pool.blockSize() ? pool.blockSize() : 1)

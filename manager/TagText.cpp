@@ -26,7 +26,8 @@ std::u16string Latin1Text(const uint8_t* p, size_t n)
 {
     std::u16string out;
     out.reserve(n);
-    for (size_t i = 0; i < n && p[i] != 0; ++i) out.push_back(p[i]);
+    for (size_t i = 0; i < n && p[i] != 0; ++i)
+        out.push_back(p[i]);
     return out;
 }
 
@@ -62,7 +63,8 @@ std::u16string Utf8Text(const uint8_t* p, size_t n)
             continue;
         }
         size_t k = 1;
-        for (; k < len && i + k < n && (p[i + k] & 0xC0) == 0x80; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
+        for (; k < len && i + k < n && (p[i + k] & 0xC0) == 0x80; ++k)
+            cp = (cp << 6) | (p[i + k] & 0x3F);
         if (k < len || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
             // A broken sequence stands for one replacement; decoding resumes at the
             // first byte that did not belong to it.
@@ -81,8 +83,8 @@ std::u16string Utf16Text(const uint8_t* p, size_t n, bool bigEndian)
     std::u16string out;
     out.reserve(n / 2);
     for (size_t i = 0; i + 1 < n; i += 2) {
-        char16_t c = bigEndian ? static_cast<char16_t>(p[i] << 8 | p[i + 1])
-                               : static_cast<char16_t>(p[i + 1] << 8 | p[i]);
+        char16_t c =
+            bigEndian ? static_cast<char16_t>(p[i] << 8 | p[i + 1]) : static_cast<char16_t>(p[i + 1] << 8 | p[i]);
         if (c == 0) break;
         out.push_back(c);
     }
@@ -136,7 +138,8 @@ int Utf16OrderEvidence(const uint8_t* p, size_t n)
 uint32_t TrackNumber(const std::u16string& text)
 {
     size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
     if (i < text.size() && text[i] == u'+') ++i;
     uint64_t value = 0;
     bool any = false;
@@ -151,8 +154,10 @@ uint32_t TrackNumber(const std::u16string& text)
 std::u16string TrimBlanks(const std::u16string& text)
 {
     size_t b = 0, e = text.size();
-    while (b < e && IsBlank(text[b])) ++b;
-    while (e > b && IsBlank(text[e - 1])) --e;
+    while (b < e && IsBlank(text[b]))
+        ++b;
+    while (e > b && IsBlank(text[e - 1]))
+        --e;
     return text.substr(b, e - b);
 }
 

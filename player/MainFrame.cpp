@@ -19,6 +19,7 @@ CMainFrame::CMainFrame()
     settings_ = LoadPlayerSettings();
     shuffle_ = settings_.shuffle;
     painter_.DeriveColours(ArgbToColorRef(settings_.playerColor));
+    menuFont_.reset(CreateFontIndirectW(&painter_.MenuFontDescription()));
     videoSettings_ = LoadVideoSettings();
     VideoCentre = videoSettings_.vidPos;
     VideoOnTop = videoSettings_.vidOnTop;
@@ -225,6 +226,15 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     case WM_KEYDOWN:
         OnKey(static_cast<UINT>(wp));
         return 0;
+    case WM_CONTEXTMENU:
+        OnContextMenu({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+        return 0;
+    case WM_MEASUREITEM:
+        if (OnMeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lp))) return TRUE;
+        return Default();
+    case WM_DRAWITEM:
+        if (OnDrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lp))) return TRUE;
+        return Default();
     case WM_GRAPHNOTIFY:
         OnGraphNotify();
         return 0;

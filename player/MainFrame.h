@@ -8,6 +8,7 @@
 #include "app/Settings.h"
 #include "engine/PlayEngineHost.h"
 #include "fw/FrameWnd.h"
+#include "fw/GdiHolders.h"
 #include "manager/AppMsg.h"
 #include "player/HotRegion.h"
 #include "player/PuckPainter.h"
@@ -178,6 +179,11 @@ private:
     void OnUpdateClearLoop(CCmdUI& ui);
     bool JumpToBookmark(int n);
 
+    // Context menu (MainFrameMenu.cpp).
+    void OnContextMenu(POINT pt);
+    bool OnMeasureItem(MEASUREITEMSTRUCT* mis);
+    bool OnDrawItem(DRAWITEMSTRUCT* dis);
+
     // Protocol (MainFrameAppMsg.cpp).
     LRESULT OnAppMsg(WPARAM code, LPARAM lp);
     void OnManagerState(LPARAM state);
@@ -213,6 +219,7 @@ private:
     bool mute_ = false;
     int volume_ = 100;
     std::wstring menuHeader_;
+    GdiObject<HFONT> menuFont_;  // the system menu font
     CPuckPainter painter_;
 
     std::unique_ptr<NowPlaying> current_;

@@ -2,6 +2,7 @@
 // (window title, menu header, passing messages).
 #include "player/MainFrame.h"
 
+#include "app/Strings.h"
 #include "engine/PlayEngine.h"
 #include "manager/MoveLink.h"
 #include "res/resource.h"
@@ -95,9 +96,7 @@ void CMainFrame::RefreshTitle()
 void CMainFrame::UpdateMenuHeader()
 {
     if (!current_) {
-        const wchar_t* text = nullptr;
-        int len = LoadStringW(GetModuleHandleW(nullptr), IDS_NO_MEDIA, reinterpret_cast<wchar_t*>(&text), 0);
-        menuHeader_.assign(text, len > 0 ? len : 0);
+        menuHeader_ = LoadResString(IDS_NO_MEDIA);
         return;
     }
     if (HasVideo()) {

@@ -2,24 +2,12 @@
 // They belong to the item: TakeItem and CloseMedia forget them.
 #include "player/MainFrame.h"
 
+#include "app/Strings.h"
 #include "engine/PlayEngine.h"
 #include "res/resource.h"
 
 #include <cwchar>
 
-namespace {
-
-std::wstring FormatString(UINT id, int value)
-{
-    const wchar_t* text = nullptr;
-    int len = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<wchar_t*>(&text), 0);
-    std::wstring format = len > 0 ? std::wstring(text, len) : std::wstring();
-    wchar_t buf[128];
-    swprintf(buf, 128, format.c_str(), value);
-    return buf;
-}
-
-}  // namespace
 
 bool CMainFrame::JumpToBookmark(int n)
 {
@@ -35,7 +23,7 @@ void CMainFrame::OnSetBookmark(UINT id)
     const int n = static_cast<int>(id - ID_SET_BOOKMARK1) + 1;
     if (position_ == 0) return;  // 0 means "not set"
     bookmarks_[n] = position_;
-    ShowMessage(FormatString(IDS_SET_MARK, n), true);
+    ShowMessage(FormatResString(IDS_SET_MARK, n), true);
 }
 
 void CMainFrame::OnGotoBookmark(UINT id)
@@ -43,7 +31,7 @@ void CMainFrame::OnGotoBookmark(UINT id)
     const int n = static_cast<int>(id - ID_GOTO_BOOKMARK1) + 1;
     if (bookmarks_[n] == 0) return;
     JumpToBookmark(n);
-    ShowMessage(FormatString(IDS_MARK, n), true);
+    ShowMessage(FormatResString(IDS_MARK, n), true);
 }
 
 void CMainFrame::OnLoopMarks(UINT id)
@@ -53,7 +41,7 @@ void CMainFrame::OnLoopMarks(UINT id)
     loopIndex_ = n;
     UpdateStopPosition();
     JumpToBookmark(n);
-    ShowMessage(FormatString(IDS_LOOP, n), true);
+    ShowMessage(FormatResString(IDS_LOOP, n), true);
 }
 
 void CMainFrame::OnClearLoop(UINT)
@@ -61,9 +49,7 @@ void CMainFrame::OnClearLoop(UINT)
     if (loopIndex_ == 0) return;
     loopIndex_ = 0;
     UpdateStopPosition();
-    const wchar_t* text = nullptr;
-    int len = LoadStringW(GetModuleHandleW(nullptr), IDS_CLEAR_LOOP, reinterpret_cast<wchar_t*>(&text), 0);
-    ShowMessage(std::wstring(text, len > 0 ? len : 0), true);
+    ShowMessage(LoadResString(IDS_CLEAR_LOOP), true);
 }
 
 void CMainFrame::OnUpdateGotoBookmark(CCmdUI& ui)

@@ -1,10 +1,12 @@
 // The player's commands with their enabling and check-mark rules, the keys and the wheel.
 #include "player/MainFrame.h"
 
+#include "app/Strings.h"
 #include "app/VekPlayerApp.h"
 #include "engine/PlayEngine.h"
 #include "player/PuckGeometry.h"
 #include "res/resource.h"
+#include "video/TagWnd.h"
 #include "video/VideoState.h"
 
 #include <commdlg.h>
@@ -12,23 +14,6 @@
 
 #include <cwchar>
 
-namespace {
-
-std::wstring LoadString(UINT id)
-{
-    const wchar_t* text = nullptr;
-    int len = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<wchar_t*>(&text), 0);
-    return len > 0 ? std::wstring(text, len) : std::wstring();
-}
-
-std::wstring Format(UINT id, int value)
-{
-    wchar_t buf[128];
-    swprintf(buf, 128, LoadString(id).c_str(), value);
-    return buf;
-}
-
-}  // namespace
 
 struct CMainFrame::CommandTable {
     static const CommandEntry<CMainFrame> entries[];
@@ -119,9 +104,12 @@ void CMainFrame::OnUpdateZoom(CCmdUI& ui)
     ui.Enable(HasVideo() && !FullScreen);
 }
 
-void CMainFrame::ShowTag(const std::wstring&)
+void CMainFrame::ShowTag(const std::wstring& text)
 {
-    // The tag window over the video comes with the video window.
+    HWND video = VideoWnd ? GetVideoWindow() : nullptr;
+    if (!video) return;
+    // No text: the title the context menu shows as its header.
+    CTagWnd::ShowTag(text.empty() ? MenuHeaderText() : text, video, painter_.Colours(), painter_.MenuFontDescription());
 }
 
 void CMainFrame::OnPlayPause(UINT)
@@ -131,10 +119,10 @@ void CMainFrame::OnPlayPause(UINT)
         if (SUCCEEDED(PlayEngine->Pause())) {
             painter_.DropButtonImage();
             RedrawPuck();
-            if (VideoWnd) ShowTag(LoadString(IDS_PAUSE));
+            if (VideoWnd) ShowTag(LoadResString(IDS_PAUSE));
         }
     } else if (state == CPlayEngine::STATE_PAUSED) {
-        if (SUCCEEDED(Resume()) && VideoWnd) ShowTag(LoadString(IDS_PLAY));
+        if (SUCCEEDED(Resume()) && VideoWnd) ShowTag(LoadResString(IDS_PLAY));
     } else {
         // A stopped item is not resumed: the manager starts the queue.
         PostToManager(APPMSG_START, 0);
@@ -143,7 +131,7 @@ void CMainFrame::OnPlayPause(UINT)
 
 void CMainFrame::OnStop(UINT)
 {
-    if (SUCCEEDED(StopPlayback()) && VideoWnd) ShowTag(LoadString(IDS_STOP));
+    if (SUCCEEDED(StopPlayback()) && VideoWnd) ShowTag(LoadResString(IDS_STOP));
 }
 
 void CMainFrame::OnRestart(UINT)
@@ -188,7 +176,7 @@ void CMainFrame::OnVolume(UINT id)
 
 void CMainFrame::ShowVolumeMessage()
 {
-    ShowMessage(mute_ ? LoadString(IDS_MUTE) : Format(IDS_VOLUME, volume_), true);
+    ShowMessage(mute_ ? LoadResString(IDS_MUTE) : FormatResString(IDS_VOLUME, volume_), true);
 }
 
 void CMainFrame::OnRepeat(UINT id)
@@ -207,7 +195,7 @@ void CMainFrame::OnRepeat(UINT id)
 void CMainFrame::ShowRepeatMessage()
 {
     const int mode = settings_.repeat;
-    ShowMessage(LoadString(mode == 0 ? IDS_REPEAT_OFF : mode == 1 ? IDS_REPEAT_1 : IDS_REPEAT), false);
+    ShowMessage(LoadResString(mode == 0 ? IDS_REPEAT_OFF : mode == 1 ? IDS_REPEAT_1 : IDS_REPEAT), false);
 }
 
 void CMainFrame::OnShuffle(UINT)
@@ -216,13 +204,13 @@ void CMainFrame::OnShuffle(UINT)
     shuffle_ = on;  // written before the manager thread is told
     PostToManager(APPMSG_SHUFFLECHANGED, on ? 1 : 0);
     painter_.DropButtonImage();
-    ShowMessage(LoadString(on ? IDS_SHUFFLE : IDS_SHUFFLE_OFF), false);
+    ShowMessage(LoadResString(on ? IDS_SHUFFLE : IDS_SHUFFLE_OFF), false);
 }
 
 void CMainFrame::OnOpen(UINT)
 {
     // "All Files|*.*||" as the dialog wants it: pairs separated by zeros.
-    std::wstring filter = LoadString(IDS_ALL_FILES);
+    std::wstring filter = LoadResString(IDS_ALL_FILES);
     filter += L'\0';
     filter += L"*.*";
     filter += L'\0';

@@ -331,16 +331,9 @@ bool CPuckPainter::Redraw(HWND layeredWindow, const PuckFrame& frame)
     MemoryDC memory(screen.get());
     if (!memory) return false;
 
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = kSize;
-    info.bmiHeader.biHeight = -kSize;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    GdiObject<HBITMAP> content(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!content || !bits) return false;
+    GdiObject<HBITMAP> content = CreateDib32(screen.get(), kSize, kSize, &bits);
+    if (!content) return false;
     ScopedSelectObject select(memory.get(), content.get());
 
     PaintPixels(bits, kSize * 4, frame);

@@ -7,6 +7,7 @@
 #include "manager/MoveLink.h"
 #include "player/MainFrame.h"
 #include "res/resource.h"
+#include "video/TagWnd.h"
 #include "video/VideoState.h"
 
 #include <windowsx.h>
@@ -89,6 +90,11 @@ LRESULT CVideoWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     case WM_EXITSIZEMOVE:
         OnExitSizeMove();
         return Default();
+    case WM_MOVE: {
+        const LRESULT result = Default();
+        if (TagWnd) TagWnd->FollowOwner();
+        return result;
+    }
     case WM_SIZE:
         OnSize(static_cast<UINT>(wp), LOWORD(lp), HIWORD(lp));
         return 0;

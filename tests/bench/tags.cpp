@@ -153,7 +153,8 @@ int main()
         bestBare = std::min(bestBare, Now() - t);
 
         t = Now();
-        for (const std::wstring& path : files) CloseHandle(OpenForReading(path));
+        for (const std::wstring& path : files)
+            CloseHandle(OpenForReading(path));
         bestOpen = std::min(bestOpen, Now() - t);
 
         t = Now();
@@ -221,7 +222,8 @@ int main()
                 rounds, sink);
     std::printf("reads/file %.2f, length queries/file %.2f, KiB read/file %.1f\n", reads / n, lengthQueries / n,
                 bytes / n / 1024);
-    std::printf("CTagFile::Open:                 %7.1f us/file  %6.0f files/s\n", bestTagFile / n * 1e6, n / bestTagFile);
+    std::printf("CTagFile::Open:                 %7.1f us/file  %6.0f files/s\n", bestTagFile / n * 1e6,
+                n / bestTagFile);
     std::printf("bare open, same reads, close:   %7.1f us/file\n", bestBare / n * 1e6);
     std::printf("bare open and close:            %7.1f us/file\n", bestOpen / n * 1e6);
     std::printf("bare open, read 64 KiB, close:  %7.1f us/file\n", bestRead64 / n * 1e6);

@@ -7,27 +7,28 @@ plumora_native_test(tags_test tags_test.cpp tags_io.cpp ${PLUMORA_TAG_SOURCES})
 
 plumora_fuzzer(fuzz_tags tags_fuzz.cpp ${PLUMORA_TAG_SOURCES})
 
-find_package(PkgConfig)
-if(PKG_CONFIG_FOUND)
-  pkg_check_modules(TAGLIB IMPORTED_TARGET taglib)
-endif()
+# TagLib (Debian's libtag1-dev, which tools/setup installs) is the reference the core
+# is compared with, and Python 3 with ffmpeg writes the corpus.
+find_path(TAGLIB_INCLUDE_DIR taglib/fileref.h)
+find_library(TAGLIB_LIBRARY tag)
 find_package(Python3 COMPONENTS Interpreter)
-if(TAGLIB_FOUND AND Python3_FOUND)
-  # The corpus is written once per build folder, before the comparison runs.
-  set(_corpus ${CMAKE_CURRENT_BINARY_DIR}/tag_corpus)
-  add_test(NAME tags_corpus
-           COMMAND sh -c "rm -rf '${_corpus}' && '${Python3_EXECUTABLE}' '${PLUMORA_ROOT}/tests/tags/make_corpus.py' '${_corpus}'")
-  set_tests_properties(tags_corpus PROPERTIES FIXTURES_SETUP tag_corpus)
-
-  plumora_native_test(tags_taglib tags_taglib.cpp tags_io.cpp ${PLUMORA_TAG_SOURCES})
-  target_link_libraries(tags_taglib PRIVATE PkgConfig::TAGLIB)
-  set_tests_properties(tags_taglib PROPERTIES FIXTURES_REQUIRED tag_corpus ENVIRONMENT "PLUMORA_TAG_CORPUS=${_corpus}")
-
-  # Run by hand: tags_bench DIR (a corpus made with make_corpus.py --bench).
-  add_executable(tags_bench tags_bench.cpp tags_io.cpp ${PLUMORA_TAG_SOURCES})
-  target_include_directories(tags_bench PRIVATE ${PLUMORA_ROOT} ${PLUMORA_ROOT}/tests)
-  target_compile_options(tags_bench PRIVATE -O2)
-  target_link_libraries(tags_bench PRIVATE PkgConfig::TAGLIB)
-else()
-  message(WARNING "TagLib (libtag1-dev) or Python 3 missing: the TagLib comparison is not built")
+if(NOT TAGLIB_INCLUDE_DIR OR NOT TAGLIB_LIBRARY OR NOT Python3_FOUND)
+  message(FATAL_ERROR "The tag reader tests need TagLib (libtag1-dev) and Python 3: run tools/setup")
 endif()
+
+# The corpus is written anew by the first test that needs it.
+set(_corpus ${CMAKE_CURRENT_BINARY_DIR}/tag_corpus)
+add_test(NAME tags_corpus
+         COMMAND sh -c "rm -rf '${_corpus}' && '${Python3_EXECUTABLE}' '${PLUMORA_ROOT}/tests/tags/make_corpus.py' '${_corpus}'")
+set_tests_properties(tags_corpus PROPERTIES FIXTURES_SETUP tag_corpus)
+
+plumora_native_test(tags_taglib tags_taglib.cpp tags_io.cpp ${PLUMORA_TAG_SOURCES})
+target_include_directories(tags_taglib PRIVATE ${TAGLIB_INCLUDE_DIR})
+target_link_libraries(tags_taglib PRIVATE ${TAGLIB_LIBRARY})
+set_tests_properties(tags_taglib PROPERTIES FIXTURES_REQUIRED tag_corpus ENVIRONMENT "PLUMORA_TAG_CORPUS=${_corpus}")
+
+# Run by hand: tags_bench DIR (a corpus made with make_corpus.py --bench).
+add_executable(tags_bench tags_bench.cpp tags_io.cpp ${PLUMORA_TAG_SOURCES})
+target_include_directories(tags_bench PRIVATE ${PLUMORA_ROOT} ${PLUMORA_ROOT}/tests ${TAGLIB_INCLUDE_DIR})
+target_compile_options(tags_bench PRIVATE -O2)
+target_link_libraries(tags_bench PRIVATE ${TAGLIB_LIBRARY})

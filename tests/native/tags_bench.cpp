@@ -36,7 +36,8 @@ int main(int argc, char** argv)
         return 2;
     }
     std::vector<std::string> paths;
-    for (const ManifestRow& row : rows) paths.push_back(dir + "/" + row.file);
+    for (const ManifestRow& row : rows)
+        paths.push_back(dir + "/" + row.file);
 
     // Both readers once first, so that every file is in the page cache.
     long reads = 0, agree = 0;
@@ -70,7 +71,9 @@ int main(int argc, char** argv)
     std::printf("files: %zu, best of %d rounds, page cache warm (checksum %u)\n", paths.size(), rounds, sink);
     std::printf("core:   %9.0f files/s  %6.1f us/file  %.2f reads/file\n", n / bestOurs, bestOurs / n * 1e6, reads / n);
     std::printf("TagLib: %9.0f files/s  %6.1f us/file\n", n / bestTaglib, bestTaglib / n * 1e6);
-    std::printf("core / TagLib speed: %.2fx; titles agreeing with TagLib: %ld of %zu\n", bestTaglib / bestOurs, agree,
-                paths.size());
+    // FileRef gives a WAVE file's ID3v2 tag only, not its INFO list, and TagLib's own
+    // faults (tags_taglib.cpp) read less: those files account for the titles that differ.
+    std::printf("core / TagLib speed: %.2fx; titles the same as TagLib's FileRef gives: %ld of %zu\n",
+                bestTaglib / bestOurs, agree, paths.size());
     return 0;
 }

@@ -58,8 +58,10 @@ std::vector<ManifestRow> ReadManifest(const std::string& dir)
         std::vector<std::string> cols;
         std::stringstream ss(line);
         std::string col;
-        while (std::getline(ss, col, '\t')) cols.push_back(col);
-        while (cols.size() < 6) cols.emplace_back();
+        while (std::getline(ss, col, '\t'))
+            cols.push_back(col);
+        while (cols.size() < 6)
+            cols.emplace_back();
         ManifestRow row;
         row.file = cols[0];
         row.tagged = cols[1] == "1";

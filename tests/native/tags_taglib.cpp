@@ -58,7 +58,8 @@ const TaglibFault kTaglibFaults[] = {
     {"id3v23_utf16_be-nobom.mp3", {}, "UTF-16 without a byte-order mark gives empty text"},
     {"id3v23_exthdr.mp3", {}, "a 2.3 extended header is measured the 2.4 way, and no frame follows"},
     {"id3v23_exthdr_crc.mp3", {}, "a 2.3 extended header is measured the 2.4 way, and no frame follows"},
-    {"id3v24_datalength_footer.mp3", {"Plain Title", "Some Artist", "An Album", 0},
+    {"id3v24_datalength_footer.mp3",
+     {"Plain Title", "Some Artist", "An Album", 0},
      "with a footer, the last 10 bytes of the frames are taken for it"},
 };
 

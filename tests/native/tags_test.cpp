@@ -73,7 +73,8 @@ Bytes Id3v1(const Bytes& title, const Bytes& artist, const Bytes& album, int tra
 Bytes Ape(const std::vector<std::pair<Bytes, Bytes>>& items, uint32_t itemFlags = 0)
 {
     Bytes body;
-    for (const auto& item : items) body += Le32(uint32_t(item.second.size())) + Le32(itemFlags) + item.first + '\0' + item.second;
+    for (const auto& item : items)
+        body += Le32(uint32_t(item.second.size())) + Le32(itemFlags) + item.first + '\0' + item.second;
     return body + "APETAGEX" + Le32(2000) + Le32(uint32_t(body.size() + 32)) + Le32(uint32_t(items.size())) +
            Le32(0x80000000) + Bytes(8, '\0');
 }
@@ -81,7 +82,8 @@ Bytes Ape(const std::vector<std::pair<Bytes, Bytes>>& items, uint32_t itemFlags 
 Bytes Audio(size_t n)
 {
     Bytes a(n, '\0');
-    for (size_t i = 0; i < n; i += 417) a[i] = '\xFF';  // sparse frame-sync bytes
+    for (size_t i = 0; i < n; i += 417)
+        a[i] = '\xFF';  // sparse frame-sync bytes
     return a;
 }
 
@@ -121,11 +123,15 @@ TEST(TagText, TrackNumberTakesTheLeadingDigits)
         std::u16string text;
         uint32_t track;
     } cases[] = {
-        {u"7", 7},   {u"07", 7},          {u"7/12", 7},        {u" 7", 7},    {u"+3", 3},
-        {u"", 0},    {u"/12", 0},         {u"x7", 0},          {u"-1", 0},    {u"4294967295", 4294967295u},
+        {u"7", 7},          {u"07", 7},
+        {u"7/12", 7},       {u" 7", 7},
+        {u"+3", 3},         {u"", 0},
+        {u"/12", 0},        {u"x7", 0},
+        {u"-1", 0},         {u"4294967295", 4294967295u},
         {u"4294967296", 0}, {u"99999999999999999999", 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(TrackNumber(c.text), c.track) << Utf8(c.text);
+    for (const Case& c : cases)
+        EXPECT_EQ(TrackNumber(c.text), c.track) << Utf8(c.text);
 }
 
 TEST(TagText, MalformedUtf8BecomesOneReplacementPerBrokenSequence)
@@ -134,14 +140,14 @@ TEST(TagText, MalformedUtf8BecomesOneReplacementPerBrokenSequence)
         Bytes bytes;
         std::u16string text;
     } cases[] = {
-        {"a\xC0\xAF" "b", u"a\uFFFD\uFFFDb"},        // overlong lead bytes are never valid
-        {"a\xE6\x9D" "b", u"a\uFFFDb"},              // cut short
-        {"a\xED\xA0\x80" "b", u"a\uFFFDb"},          // a surrogate
-        {"a\xF4\x90\x80\x80" "b", u"a\uFFFDb"},      // past U+10FFFF
-        {"a\x80" "b", u"a\uFFFDb"},                  // a stray continuation byte
-        {"a\xE6\x9D", u"a\uFFFD"},                   // cut at the end of the data
-        {"\xF0\x9F\x8E\xB5", u"\U0001F3B5"},         // outside the BMP: a surrogate pair
-        {"ab\0cd"s, u"ab"},                          // stops at NUL
+        {"a\300\257b", u"a\uFFFD\uFFFDb"},    // overlong lead bytes are never valid
+        {"a\346\235b", u"a\uFFFDb"},          // cut short
+        {"a\355\240\200b", u"a\uFFFDb"},      // a surrogate
+        {"a\364\220\200\200b", u"a\uFFFDb"},  // past U+10FFFF
+        {"a\200b", u"a\uFFFDb"},              // a stray continuation byte
+        {"a\xE6\x9D", u"a\uFFFD"},            // cut at the end of the data
+        {"\xF0\x9F\x8E\xB5", u"\U0001F3B5"},  // outside the BMP: a surrogate pair
+        {"ab\0cd"s, u"ab"},                   // stops at NUL
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Utf8Text(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()), c.text) << c.bytes;
@@ -154,14 +160,14 @@ TEST(TagText, Utf16WithoutMarkTakesTheOrderItsBytesShow)
         Bytes bytes;
         std::u16string text;
     } cases[] = {
-        {"\xFF\xFE" "A\0"s, u"A"},
+        {"\377\376A\0"s, u"A"},
         {"\xFE\xFF\0A"s, u"A"},
-        {"A\0B\0"s, u"AB"},          // zero bytes second: little-endian
-        {"\0A\0B"s, u"AB"},          // zero bytes first: big-endian
-        {"\x3C\xD8\xB5\xDF", u"\U0001F3B5"},  // a surrogate pair little-endian
-        {"\xD8\x3C\xDF\xB5", u"\U0001F3B5"},  // ... and big-endian
+        {"A\0B\0"s, u"AB"},                     // zero bytes second: little-endian
+        {"\0A\0B"s, u"AB"},                     // zero bytes first: big-endian
+        {"\x3C\xD8\xB5\xDF", u"\U0001F3B5"},    // a surrogate pair little-endian
+        {"\xD8\x3C\xDF\xB5", u"\U0001F3B5"},    // ... and big-endian
         {"\x71\x67\xAC\x4E", u"\u6771\u4EAC"},  // nothing to tell: little-endian
-        {"A\0B"s, u"A"},             // an odd byte at the end is dropped
+        {"A\0B"s, u"A"},                        // an odd byte at the end is dropped
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Utf16BomText(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()), c.text);
@@ -215,7 +221,8 @@ public:
     {
         if (offset >= kLength) return 0;
         if (size > kLength - offset) size = static_cast<size_t>(kLength - offset);
-        for (size_t i = 0; i < size; ++i) dst[i] = uint8_t((offset + i) * 7);
+        for (size_t i = 0; i < size; ++i)
+            dst[i] = uint8_t((offset + i) * 7);
         return size;
     }
     bool Length(uint64_t& length) override
@@ -231,7 +238,8 @@ TEST(TagSourceReads, BlocksStayPutAndTheBudgetHolds)
     TagSource source(file, 4096);
     const uint8_t* first = source.Get(100, 16);
     ASSERT_NE(first, nullptr);
-    for (uint64_t at = 1 << 20; at < (uint64_t(1) << 30); at += 1 << 24) ASSERT_NE(source.Get(at, 8), nullptr);
+    for (uint64_t at = 1 << 20; at < (uint64_t(1) << 30); at += 1 << 24)
+        ASSERT_NE(source.Get(at, 8), nullptr);
     EXPECT_EQ(first[0], uint8_t(100 * 7));  // still the first block's bytes
     EXPECT_EQ(source.Get(0, TagSource::kReadBudget + 1), nullptr);
     EXPECT_EQ(source.Get(uint64_t(1) << 40, 1), nullptr);  // at the end
@@ -249,7 +257,8 @@ TEST(TagSourceReads, BlockSizeDoesNotChangeWhatIsRead)
     Bytes file = Tag(4, frames) + Audio(5000) + Ape({{"Album", "Ape Album"}}) + Id3v1("", "", "", 4);
     std::string whole = Fields(ReadBytes(file).info);
     EXPECT_EQ(whole, "Title|Art|Ape Album|4");
-    for (size_t block : {1, 7, 64, 1000}) EXPECT_EQ(Fields(ReadBytes(file, block).info), whole) << block;
+    for (size_t block : {1, 7, 64, 1000})
+        EXPECT_EQ(Fields(ReadBytes(file, block).info), whole) << block;
 }
 
 // ---------------------------------------------------------------- ID3v2
@@ -283,7 +292,10 @@ TEST(Id3v2, TruncatedFileKeepsTheFramesBeforeTheCut)
     Bytes file = Tag(3, frames + Bytes(100, '\0'));
     for (size_t cut = 0; cut <= file.size(); ++cut) {
         Read r = ReadBytes(file.substr(0, cut));
-        std::string expected = cut < 10 ? "|||0" : cut < 10 + 17 ? "|||0" : cut < 10 + 17 + 18 ? "Title|||0" : "Title|Artist||0";
+        std::string expected = cut < 10             ? "|||0"
+                               : cut < 10 + 17      ? "|||0"
+                               : cut < 10 + 17 + 18 ? "Title|||0"
+                                                    : "Title|Artist||0";
         EXPECT_EQ(Fields(r.info), expected) << cut;
     }
 }
@@ -295,7 +307,7 @@ TEST(Id3v2, TextEncodingsAndValues)
         Bytes data;
         const char* title;
     } cases[] = {
-        {"latin-1", "\0Gr\xFC\xDF" "e"s, "Grüße"},
+        {"latin-1", "\0Gr\374\337e"s, "Grüße"},
         {"utf-16 le", "\1\xFF\xFEG\0\xFC\0"s, "Gü"},
         {"utf-16 be", "\1\xFE\xFF\0G\0\xFC"s, "Gü"},
         {"utf-16 no mark", "\1G\0\xFC\0"s, "Gü"},
@@ -303,7 +315,7 @@ TEST(Id3v2, TextEncodingsAndValues)
         {"utf-8", "\3G\xC3\xBC"s, "Gü"},
         {"several values", "\3One\0Two\0\0Three\0"s, "One Two Three"},
         {"utf-16 values, the second without mark", "\1\xFE\xFF\0A\0\0\0B\0\0"s, "A B"},
-        {"utf-16 odd length", "\1\xFF\xFE" "A\0B"s, "A"},
+        {"utf-16 odd length", "\1\377\376A\0B"s, "A"},
         {"unknown encoding", "\7Title"s, ""},
         {"encoding byte only", "\3"s, ""},
     };
@@ -317,7 +329,7 @@ TEST(Id3v2, TextEncodingsAndValues)
 TEST(Id3v2, ByteOrderWithoutMarksIsDecidedByAllFramesTogether)
 {
     // The artist alone could be either order; the title's spaces say little-endian.
-    Bytes title = "\1" "A\0 \0B\0"s;
+    Bytes title = "\1A\0 \0B\0"s;
     Bytes artist = "\1\x71\x67\xAC\x4E"s;  // 東京 little-endian
     Read r = ReadBytes(Tag(3, Frame(3, "TPE1", artist) + Frame(3, "TIT2", title)));
     EXPECT_EQ(Fields(r.info), "A B|東京||0");
@@ -349,7 +361,8 @@ TEST(Id3v2, FrameFlagsAndHeaderFields)
         {"2.4 group and data length", Tag(4, Frame(4, "TIT2", "\x05" + Synchsafe(3) + "\3T\0"s, 0x0041)), "T|||0"},
         {"2.4 unsynchronised frame", Tag(4, Frame(4, "TIT2", "\0\xFF\0\xE0 "s, 0x0002)), "\xC3\xBF\xC3\xA0 |||0"},
         {"2.4 unsynchronisation cut in half", Tag(4, Frame(4, "TIT2", "\0ab\xFF"s, 0x0002)), "ab\xC3\xBF|||0"},
-        {"2.4 tag flag unsynchronises frames", Tag(4, Frame(4, "TIT2", "\0\xFF\0\xFF\0"s), 0x80), "\xC3\xBF\xC3\xBF|||0"},
+        {"2.4 tag flag unsynchronises frames", Tag(4, Frame(4, "TIT2", "\0\xFF\0\xFF\0"s), 0x80),
+         "\xC3\xBF\xC3\xBF|||0"},
         {"2.3 whole tag unsynchronised", Tag(3, "TIT2" + Be32(3) + "\0\0\0\xFF\0\xFE"s, 0x80), "\xC3\xBF\xC3\xBE|||0"},
         {"2.2 compressed", Tag(2, Frame(2, "TT2", Latin1("T")), 0x40), "|||0"},
         {"2.2 frames", Tag(2, Frame(2, "TT2", Latin1("T")) + Frame(2, "TRK", Latin1("3/4"))), "T|||3"},
@@ -358,7 +371,8 @@ TEST(Id3v2, FrameFlagsAndHeaderFields)
         {"2.4 extended header too small", Tag(4, Synchsafe(2) + Frame(4, "TIT2", Latin1("T")), 0x40), "|||0"},
         {"bad version", "ID3\5\0\0"s + Synchsafe(20) + Frame(4, "TIT2", Latin1("T")), "|||0"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Fields(c.tag), c.fields) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(Fields(c.tag), c.fields) << c.name;
 }
 
 TEST(Id3v2, PlainFrameSizesOfOldWritersInVersion24)
@@ -436,7 +450,8 @@ TEST(TailTags, MalformedApeTagsReadNothingPastTheirData)
 Bytes Comment(const std::vector<Bytes>& fields)
 {
     Bytes c = Le32(6) + "vendor" + Le32(uint32_t(fields.size()));
-    for (const Bytes& f : fields) c += Le32(uint32_t(f.size())) + f;
+    for (const Bytes& f : fields)
+        c += Le32(uint32_t(f.size())) + f;
     return c;
 }
 
@@ -481,7 +496,8 @@ uint32_t OggCrc(const Bytes& page)
     uint32_t crc = 0;
     for (unsigned char b : page) {
         crc ^= uint32_t(b) << 24;
-        for (int i = 0; i < 8; ++i) crc = crc & 0x80000000 ? (crc << 1) ^ 0x04C11DB7 : crc << 1;
+        for (int i = 0; i < 8; ++i)
+            crc = crc & 0x80000000 ? (crc << 1) ^ 0x04C11DB7 : crc << 1;
     }
     return crc;
 }
@@ -528,7 +544,7 @@ TEST(Ogg, StreamKinds)
     } cases[] = {
         {"OpusHead" + Bytes(11, 'h'), "OpusTags" + comment, true},
         {"Speex   " + Bytes(72, 'h'), comment, true},
-        {"\x7F" "FLAC\1\0\0\1fLaC" + FlacBlock(0, Bytes(34, 's'), false), FlacBlock(4, comment, true), true},
+        {"\177FLAC\1\0\0\1fLaC"s + FlacBlock(0, Bytes(34, 's'), false), FlacBlock(4, comment, true), true},
         {"\x80theora" + Bytes(35, 'h'), "\x81theora" + comment, false},
         {"\x01vorbis" + Bytes(23, 'h'), "\x05vorbis" + comment, false},
     };
@@ -554,9 +570,8 @@ Bytes Data(uint32_t type, const Bytes& payload)
 
 Bytes Ilst()
 {
-    return Atom("ilst", Atom("\xA9nam", Data(1, "Title")) + Atom("covr", Data(13, Bytes(5000, 'c'))) +
-                            Atom("\xA9" "ART", Data(2, "\0A\0r\0t"s)) +
-                            Atom("trkn", Data(0, Be32(5) + Be32(0))));
+    return Atom("ilst", Atom("\251nam", Data(1, "Title")) + Atom("covr", Data(13, Bytes(5000, 'c'))) +
+                            Atom("\251ART", Data(2, "\0A\0r\0t"s)) + Atom("trkn", Data(0, Be32(5) + Be32(0))));
 }
 
 Bytes Moov(const Bytes& meta)
@@ -586,25 +601,24 @@ TEST(Mp4, AtomLayouts)
         {"mdat larger than the file", ftyp + Be32(0x7FFFFFFF) + "mdat" + Audio(1000) + moov, "|||0"},
         {"mdat smaller than its header", ftyp + Be32(4) + "mdat" + moov, "|||0"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Fields(c.file), c.fields) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(Fields(c.file), c.fields) << c.name;
 }
 
 TEST(Mp4, MalformedItems)
 {
     Bytes ftyp = Atom("ftyp", "M4A \0\0\0\0"s);
-    auto file = [&](const Bytes& items) {
-        return ftyp + Moov(Atom("meta", Be32(0) + Atom("ilst", items)));
-    };
+    auto file = [&](const Bytes& items) { return ftyp + Moov(Atom("meta", Be32(0) + Atom("ilst", items))); };
     struct Case {
         const char* name;
         Bytes items;
         const char* fields;
     } cases[] = {
-        {"data atom past its item", Atom("\xA9nam", Be32(1000) + "data" + Be32(1) + Be32(0) + "T"), "|||0"},
-        {"data atom without type", Atom("\xA9nam", Atom("data", "ab")), "|||0"},
+        {"data atom past its item", Atom("\251nam", Be32(1000) + "data" + Be32(1) + Be32(0) + "T"), "|||0"},
+        {"data atom without type", Atom("\251nam", Atom("data", "ab")), "|||0"},
         {"track too short", Atom("trkn", Data(0, "\0\0\0"s)), "|||0"},
-        {"item of size 0 runs to the end", Be32(0) + "\xA9nam" + Data(1, "T"), "T|||0"},
-        {"other data types are not text", Atom("\xA9nam", Data(21, "T")), "|||0"},
+        {"item of size 0 runs to the end", Be32(0) + "\251nam" + Data(1, "T"), "T|||0"},
+        {"other data types are not text", Atom("\251nam", Data(21, "T")), "|||0"},
     };
     for (const Case& c : cases) {
         Read r = ReadBytes(file(c.items));
@@ -624,7 +638,8 @@ const Bytes kAsfMetadataLibrary = "\x94\x1C\x23\x44\x98\x94\xD1\x49\xA1\x41\x1D\
 Bytes Utf16Le(const std::string& ascii)
 {
     Bytes out;
-    for (char c : ascii) out += c + "\0"s;
+    for (char c : ascii)
+        out += c + "\0"s;
     return out + "\0\0"s;
 }
 
@@ -636,7 +651,8 @@ Bytes AsfObject(const Bytes& guid, const Bytes& body)
 Bytes AsfFile(const std::vector<Bytes>& objects)
 {
     Bytes body;
-    for (const Bytes& o : objects) body += o;
+    for (const Bytes& o : objects)
+        body += o;
     return kAsfHeader + Le64(30 + body.size()) + Le32(uint32_t(objects.size())) + "\1\2" + body + Audio(1000);
 }
 
@@ -664,7 +680,8 @@ TEST(Asf, AttributesFromEveryObjectTheFirstValueCounting)
                                                  Descriptor("WM/AlbumTitle", 0, Utf16Le("Second")));
     Bytes library = AsfObject(kAsfMetadataLibrary, Le16(2) + LibraryRecord("WM/TrackNumber", 3, Le32(12)) +
                                                        LibraryRecord("WM/AlbumTitle", 0, Utf16Le("Library")));
-    Bytes headerExtension = AsfObject(kAsfHeaderExtension, Bytes(16, '\0') + Le16(6) + Le32(uint32_t(library.size())) + library);
+    Bytes headerExtension =
+        AsfObject(kAsfHeaderExtension, Bytes(16, '\0') + Le16(6) + Le32(uint32_t(library.size())) + library);
     Read r = ReadBytes(AsfFile({ContentDescription("Title", "Author"), extended, headerExtension}));
     EXPECT_TRUE(r.found);
     EXPECT_EQ(Fields(r.info), "Title|Author|Album|12");
@@ -675,8 +692,8 @@ TEST(Asf, AttributesFromEveryObjectTheFirstValueCounting)
         uint16_t type;
         uint32_t track;
     } tracks[] = {
-        {"text", Utf16Le("7/12"), 0, 7}, {"word", Le16(8), 5, 8},   {"dword", Le32(9), 3, 9},
-        {"qword", Le64(10), 4, 10},      {"bool", Le32(1), 2, 0},   {"short dword", Le16(9), 3, 0},
+        {"text", Utf16Le("7/12"), 0, 7}, {"word", Le16(8), 5, 8}, {"dword", Le32(9), 3, 9},
+        {"qword", Le64(10), 4, 10},      {"bool", Le32(1), 2, 0}, {"short dword", Le16(9), 3, 0},
     };
     for (const Case& c : tracks) {
         Bytes object = AsfObject(kAsfExtended, Le16(1) + Descriptor("WM/TrackNumber", c.type, c.value));
@@ -705,7 +722,8 @@ TEST(Asf, MalformedObjects)
         {"object size past the header", bigObject, "|||0"},
         {"header cut short", file.substr(0, 40), "|||0"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Fields(c.file), c.fields) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(Fields(c.file), c.fields) << c.name;
 }
 
 // ---------------------------------------------------------------- WAVE and AIFF
@@ -718,15 +736,16 @@ Bytes Chunk(const Bytes& id, const Bytes& body, bool bigEndian = false)
 
 TEST(Riff, InfoAfterTheAudioAndId3Chunks)
 {
-    Bytes info = Chunk("LIST", "INFO" + Chunk("INAM", "Odd\0"s.substr(0, 3)) + Chunk("IART", "Artist\0"s) +
-                                   Chunk("IPRT", "4/9\0"s));
+    Bytes info = Chunk(
+        "LIST", "INFO" + Chunk("INAM", "Odd\0"s.substr(0, 3)) + Chunk("IART", "Artist\0"s) + Chunk("IPRT", "4/9\0"s));
     Bytes body = "WAVE" + Chunk("fmt ", Bytes(16, 'f')) + Chunk("data", Audio(70001)) + info;
     Read r = ReadBytes("RIFF" + Le32(uint32_t(body.size())) + body);
     EXPECT_TRUE(r.found);
     EXPECT_EQ(Fields(r.info), "Odd|Artist||4");
 
     Bytes id3 = Tag(3, Frame(3, "TIT2", Latin1("Aiff Title")));
-    Bytes aiff = "AIFF" + Chunk("COMM", Bytes(18, 'c'), true) + Chunk("SSND", Audio(1001), true) + Chunk("ID3 ", id3, true);
+    Bytes aiff =
+        "AIFF" + Chunk("COMM", Bytes(18, 'c'), true) + Chunk("SSND", Audio(1001), true) + Chunk("ID3 ", id3, true);
     EXPECT_EQ(Fields("FORM" + Be32(uint32_t(aiff.size())) + aiff), "Aiff Title|||0");
 
     Bytes avi = "AVI " + Chunk("LIST", "INFO" + Chunk("INAM", "x\0"s));
@@ -738,8 +757,8 @@ TEST(Riff, InfoAfterTheAudioAndId3Chunks)
 TEST(NoTags, FilesWithoutKnownTagsAreNotFound)
 {
     Bytes cases[] = {
-        ""s, "I"s, "ID3"s, Audio(100), Audio(200000), "fLaC"s, "OggS"s, Bytes(16, '\0'), "RIFF"s,
-        "\x30\x26\xB2\x75\x8E\x66\xCF\x11"s,
+        ""s,     "I"s,    "ID3"s,          Audio(100), Audio(200000),
+        "fLaC"s, "OggS"s, Bytes(16, '\0'), "RIFF"s,    "\x30\x26\xB2\x75\x8E\x66\xCF\x11"s,
     };
     for (const Bytes& file : cases) {
         Read r = ReadBytes(file);

@@ -1,14 +1,7 @@
 // The two threads talking: a real player window on the test's thread, the real manager
 // thread with its model and a real database file.
-#include "manager/MngrThr.h"
 #include "managerui/MngrFrm.h"
-#include "player/MainFrame.h"
-#include "res/resource.h"
-#include "support/Registry.h"
-
-#include <shlobj.h>
-
-#include <gtest/gtest.h>
+#include "support/PlayerHarness.h"
 
 #include <set>
 
@@ -16,107 +9,14 @@
 
 namespace {
 
-std::wstring DocumentsDb()
-{
-    wchar_t docs[MAX_PATH];
-    SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, 0, docs);
-    return std::wstring(docs) + L"\\Plumora\\playlist.lsd";
-}
-
-// The generated media (tests/protocol/setup.sh).
-std::wstring Media(const std::wstring& name)
-{
-    wchar_t dir[MAX_PATH] = L"";
-    GetEnvironmentVariableW(L"PLUMORA_TEST_MEDIA", dir, MAX_PATH);
-    return std::wstring(dir) + L"\\" + name;
-}
-
-// What the player received with one code 2.
-struct Played {
-    bool any = false;  // false: code 2 with 0, nothing left
-    std::wstring path, title;
-    int64_t begin = 0, end = 0, duration = 0;
-};
-
-class ProtocolTest : public ::testing::Test {
+class ProtocolTest : public PlayerTestBase {
 protected:
-    void SetUp() override
-    {
-        OleInitialize(nullptr);
-        testreg::DeleteTree(HKEY_CURRENT_USER, L"SOFTWARE\\Plumora");
-        DeleteFileW(DocumentsDb().c_str());
-    }
-
-    void StartPlayer(bool shuffle)
-    {
-        testreg::SetDword(L"Shuffle", shuffle ? 1 : 0);
-        frame_ = new CMainFrame;
-        ASSERT_TRUE(frame_->LoadFrame(IDR_MAINFRAME, 0xCF8000));
-        ASSERT_TRUE(MngrThread);
-        // Without command-line files the manager window opens and says so with code 7.
-        ASSERT_TRUE(PumpUntil([&](const MSG& m) { return m.wParam == APPMSG_MANAGERSTATE && m.lParam == 1; }));
-    }
-
-    void TearDown() override
-    {
-        if (frame_ && MainFrame) {
-            HANDLE thread = nullptr;
-            DuplicateHandle(GetCurrentProcess(), MngrThread->ThreadHandle(), GetCurrentProcess(), &thread, 0, FALSE,
-                            DUPLICATE_SAME_ACCESS);
-            frame_->DestroyWindow();  // waits for the manager thread
-            EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0);
-            CloseHandle(thread);
-            EXPECT_EQ(MngrThread, nullptr);
-            EXPECT_EQ(MainFrame, nullptr);
-        }
-        OleUninitialize();
-    }
-
-    // Pumps the test thread's messages until a WM_APPMSG to the player satisfies pred
-    // (it is still dispatched), or 20 s pass.
-    template <class Pred>
-    bool PumpUntil(Pred pred, MSG* seen = nullptr)
-    {
-        DWORD start = GetTickCount();
-        while (GetTickCount() - start < 20000) {
-            MSG m;
-            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-                bool hit = m.hwnd == frame_->m_hWnd && m.message == WM_APPMSG && pred(m);
-                if (hit && seen) *seen = m;
-                if (hit && m.wParam == APPMSG_PLAY) {
-                    last_ = {};
-                    if (auto* np = reinterpret_cast<NowPlaying*>(m.lParam)) {
-                        last_ = {true, np->path, np->title, np->begin, np->end, np->duration};
-                    }
-                }
-                TranslateMessage(&m);
-                DispatchMessageW(&m);
-                if (hit) return true;
-            }
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        }
-        return false;
-    }
-
-    Played NextPlay()
-    {
-        EXPECT_TRUE(PumpUntil([](const MSG& m) { return m.wParam == APPMSG_PLAY; }));
-        return last_;
-    }
-
-    void Post(WPARAM code, LPARAM lp) { ASSERT_TRUE(MngrThread->PostThreadMessage(WM_APPMSG, code, lp)); }
-
-    void PlayFiles(const std::vector<std::wstring>& files) { Post(APPMSG_PLAYFILES, reinterpret_cast<LPARAM>(new FileList(files))); }
-
     static std::vector<std::wstring> Files(int n)
     {
         std::vector<std::wstring> files;
         for (int i = 0; i < n; ++i) files.push_back(Media(L"song" + std::to_wstring(i) + L".wav"));
         return files;
     }
-
-    CMainFrame* frame_ = nullptr;
-    Played last_;
 };
 
 TEST_F(ProtocolTest, FilesBecomeTheQueueAndPlayInOrder)
@@ -260,6 +160,16 @@ TEST_F(ProtocolTest, ShowManagerTwiceKeepsOneWindow)
     ASSERT_TRUE(PumpUntil([](const MSG& m) { return m.wParam == APPMSG_PLAY || m.wParam == APPMSG_MANAGERSTATE; }, &seen));
     EXPECT_EQ(seen.wParam, static_cast<WPARAM>(APPMSG_PLAY));
     EXPECT_TRUE(frame_->ManagerOpen());
+}
+
+TEST_F(ProtocolTest, ClosingTheManagerWhileThePlayerGoesDoesNotDeadlock)
+{
+    StartPlayer(false);
+    // The manager window sends code 7 to the player and waits; the player at the same
+    // time waits for the manager thread to end. TearDown returning is the test.
+    ASSERT_TRUE(MngrFrame);
+    PostMessageW(MngrFrame->m_hWnd, WM_CLOSE, 0, 0);
+    frame_->DestroyWindow();
 }
 
 TEST_F(ProtocolTest, QuitEndsTheThreadWithCodesStillQueued)

@@ -50,14 +50,8 @@ protected:
         std::vector<uint32_t> pixels(size * size);
         ScopedDC screen(nullptr);
         MemoryDC memory(screen.get());
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = size;
-        info.bmiHeader.biHeight = -size;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
         void* bits = nullptr;
-        GdiObject<HBITMAP> copy(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        GdiObject<HBITMAP> copy = CreateDib32(screen.get(), size, size, &bits);
         if (!copy) return pixels;
         {
             ScopedSelectObject select(memory.get(), copy.get());

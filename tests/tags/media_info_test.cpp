@@ -108,8 +108,7 @@ TEST(SliceDuration, ClampsToTheSliceOfTheFile)
         {0, 100, 250, 0},      // no duration known
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SliceDuration(c.file, c.begin, c.end), c.expected)
-            << c.file << " " << c.begin << " " << c.end;
+        EXPECT_EQ(SliceDuration(c.file, c.begin, c.end), c.expected) << c.file << " " << c.begin << " " << c.end;
     }
 }
 

@@ -51,7 +51,8 @@ std::vector<MediaRow> ReadMediaManifest()
     std::string text;
     char buf[4096];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f.get())) > 0) text.append(buf, n);
+    while ((n = fread(buf, 1, sizeof buf, f.get())) > 0)
+        text.append(buf, n);
     for (const std::string& line : Split(text, '\n')) {
         if (line.empty()) continue;
         std::vector<std::string> cols = Split(line, '\t');

@@ -10,6 +10,7 @@
 #include "player/MainFrame.h"
 #include "res/resource.h"
 #include "support/Registry.h"
+#include "video/TagWnd.h"
 #include "video/VideoState.h"
 #include "video/VideoWnd.h"
 
@@ -159,7 +160,9 @@ TEST_F(VideoWndTest, PlaysFittedOnTheWorkAreaAndGoesFullScreenAndBack)
     GetWindowTextW(Video(), caption, 128);
     EXPECT_STREQ(L"quad - Plumora", caption);
 
-    // Enter, through the player's accelerators.
+    // Enter, through the player's accelerators. Wine 8 cannot put a window that owns a
+    // visible popup into the topmost band, so the title's tag is let go first.
+    ASSERT_TRUE(Pump([] { return TagWnd == nullptr; }));
     Key(VK_RETURN);
     ASSERT_TRUE(Pump([] { return FullScreen; }));
     const RECT monitor = Monitor(Video());
@@ -336,6 +339,10 @@ TEST_F(VideoWndTest, MovingTheWindowDragsThePinnedPuckAlong)
     const RECT puck = ScreenRectOf(MainFrame->m_hWnd);
     const RECT video = ScreenRectOf(Video());
     const POINT grab = Centre(video);
+    // A status text over the video goes along too.
+    Key(VK_DOWN);
+    ASSERT_TRUE(Pump([] { return TagWnd != nullptr; }));
+    const POINT tag = TagWnd->TagPos();
 
     // The user's hand, on another thread: press, move, release. The move loop runs
     // inside this thread's dispatch of the press.
@@ -372,6 +379,9 @@ TEST_F(VideoWndTest, MovingTheWindowDragsThePinnedPuckAlong)
     EXPECT_EQ(Centre(after).y, VideoCentre.y);
     MoveLink link;
     EXPECT_FALSE(ReadMoveLink(link));  // taken by the player at the end of the move
+    ASSERT_NE(nullptr, TagWnd);
+    EXPECT_EQ(tag.x + 80, TagWnd->TagPos().x);
+    EXPECT_EQ(tag.y + 50, TagWnd->TagPos().y);
 }
 
 TEST_F(VideoWndTest, AlwaysOnTopAndThePlaceAreKept)
@@ -387,6 +397,7 @@ TEST_F(VideoWndTest, AlwaysOnTopAndThePlaceAreKept)
     EXPECT_EQ(work.right, r.right);
     EXPECT_EQ(nearRight.x, VideoCentre.x);
 
+    ASSERT_TRUE(Pump([] { return TagWnd == nullptr; }));  // see the full-screen test
     Key(VK_F8);
     ASSERT_TRUE(Pump([] { return VideoOnTop; }));
     EXPECT_TRUE(Topmost(Video()));

@@ -1,0 +1,43 @@
+# Helpers for the end-to-end scripts: run by tools/wine-test, which has set WINEPREFIX,
+# HOME, DISPLAY and PLUMORA_TEST_MEDIA(_UNIX); PLUMORA_EXE is the program.
+media=$PLUMORA_TEST_MEDIA_UNIX
+ff() { ffmpeg -nostdin -loglevel error -y "$@"; }
+winpath() { echo "$PLUMORA_TEST_MEDIA\\$1"; }
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+player_pid=
+start_player() {
+    wine "$PLUMORA_EXE" "$@" >/dev/null 2>&1 &
+    player_pid=$!
+}
+
+# The X window whose name is exactly $1, waited for up to $2 seconds.
+wait_window() {
+    local i id
+    for i in $(seq $(( ${2:-20} * 10 ))); do
+        id=$(xdotool search --name "^$1\$" 2>/dev/null | head -1)
+        if [ -n "$id" ]; then echo "$id"; return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# A picture of the window's area, for comparing two moments.
+snapshot() {
+    local geo
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$2"
+}
+
+same_picture() {
+    [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]
+}
+
+wait_exit() {
+    local i
+    for i in $(seq $(( ${1:-20} * 10 ))); do
+        if ! kill -0 "$player_pid" 2>/dev/null; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+set -euo pipefail
+out=$1
+ff() { ffmpeg -nostdin -loglevel error -y "$@"; }
+# Silence keeps the files small; the length is what the tests look at.
+ff -f lavfi -i "anullsrc=r=8000:cl=mono" -t 240 -c:a pcm_s16le "$out/four-minutes.wav"
+ff -f lavfi -i "anullsrc=r=8000:cl=mono" -t 40 -c:a pcm_s16le "$out/forty.wav"
+ff -f lavfi -i "anullsrc=r=8000:cl=mono" -t 1.5 -c:a pcm_s16le "$out/short.wav"
+ff -f lavfi -i "anullsrc=r=8000:cl=mono" -t 40 -c:a pcm_s16le "$out/tracks.wav"
+for i in $(seq 200); do echo "line $i of a text that no media filter can render"; done > "$out/notes.txt"
+cat > "$out/tracks.cue" <<'CUE'
+FILE "tracks.wav" WAVE
+  TRACK 01 AUDIO
+    TITLE "Short"
+    INDEX 01 00:00:00
+  TRACK 02 AUDIO
+    TITLE "Middle"
+    INDEX 01 00:02:00
+  TRACK 03 AUDIO
+    TITLE "Last"
+    INDEX 01 00:30:00
+CUE

@@ -1,0 +1,129 @@
+#pragma once
+// A real player window on the test's thread with the real manager thread, its model
+// and a database in the test's documents folder; the test pumps the messages.
+#include "manager/MngrThr.h"
+#include "player/MainFrame.h"
+#include "res/resource.h"
+#include "support/Registry.h"
+
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+inline std::wstring DocumentsDb()
+{
+    wchar_t docs[MAX_PATH];
+    SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, 0, docs);
+    return std::wstring(docs) + L"\\Plumora\\playlist.lsd";
+}
+
+// A file of the generated media (tests/<name>/setup.sh).
+inline std::wstring Media(const std::wstring& name)
+{
+    wchar_t dir[MAX_PATH] = L"";
+    GetEnvironmentVariableW(L"PLUMORA_TEST_MEDIA", dir, MAX_PATH);
+    return std::wstring(dir) + L"\\" + name;
+}
+
+// What the player received with one code 2.
+struct Played {
+    bool any = false;  // false: code 2 with 0, nothing left
+    std::wstring path, title;
+    int64_t begin = 0, end = 0, duration = 0;
+};
+
+class PlayerTestBase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        OleInitialize(nullptr);
+        testreg::DeleteTree(HKEY_CURRENT_USER, L"SOFTWARE\\Plumora");
+        DeleteFileW(DocumentsDb().c_str());
+    }
+
+    void StartPlayer(bool shuffle)
+    {
+        testreg::SetDword(L"Shuffle", shuffle ? 1 : 0);
+        frame_ = new CMainFrame;
+        ASSERT_TRUE(frame_->LoadFrame(IDR_MAINFRAME, 0xCF8000));
+        ASSERT_TRUE(MngrThread);
+        // Without command-line files the manager window opens and says so with code 7.
+        ASSERT_TRUE(PumpUntil([&](const MSG& m) { return m.wParam == APPMSG_MANAGERSTATE && m.lParam == 1; }));
+    }
+
+    void TearDown() override
+    {
+        if (frame_ && MainFrame) {
+            HANDLE thread = nullptr;
+            DuplicateHandle(GetCurrentProcess(), MngrThread->ThreadHandle(), GetCurrentProcess(), &thread, 0, FALSE,
+                            DUPLICATE_SAME_ACCESS);
+            frame_->DestroyWindow();  // waits for the manager thread
+            EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0);
+            CloseHandle(thread);
+            EXPECT_EQ(MngrThread, nullptr);
+            EXPECT_EQ(MainFrame, nullptr);
+        }
+        OleUninitialize();
+    }
+
+    // Pumps the test thread's messages until a WM_APPMSG to the player satisfies pred
+    // (it is still dispatched), or 20 s pass.
+    template <class Pred>
+    bool PumpUntil(Pred pred, MSG* seen = nullptr)
+    {
+        DWORD start = GetTickCount();
+        while (GetTickCount() - start < 20000) {
+            MSG m;
+            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+                bool hit = m.hwnd == frame_->m_hWnd && m.message == WM_APPMSG && pred(m);
+                if (hit && seen) *seen = m;
+                if (hit && m.wParam == APPMSG_PLAY) {
+                    last_ = {};
+                    if (auto* np = reinterpret_cast<NowPlaying*>(m.lParam)) {
+                        last_ = {true, np->path, np->title, np->begin, np->end, np->duration};
+                    }
+                }
+                TranslateMessage(&m);
+                DispatchMessageW(&m);
+                if (hit) return true;
+            }
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        }
+        return false;
+    }
+
+    // Pumps messages until cond() holds or ms pass; returns cond().
+    template <class Cond>
+    bool PumpWhileNot(Cond cond, DWORD ms)
+    {
+        DWORD start = GetTickCount();
+        while (!cond() && GetTickCount() - start < ms) {
+            MSG m;
+            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&m);
+                DispatchMessageW(&m);
+            }
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        }
+        return cond();
+    }
+
+    Played NextPlay()
+    {
+        EXPECT_TRUE(PumpUntil([](const MSG& m) { return m.wParam == APPMSG_PLAY; }));
+        return last_;
+    }
+
+    void Post(WPARAM code, LPARAM lp) { ASSERT_TRUE(MngrThread->PostThreadMessage(WM_APPMSG, code, lp)); }
+
+    void PlayFiles(const std::vector<std::wstring>& files)
+    {
+        Post(APPMSG_PLAYFILES, reinterpret_cast<LPARAM>(new FileList(files)));
+    }
+
+    CMainFrame* frame_ = nullptr;
+    Played last_;
+};
