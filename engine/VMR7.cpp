@@ -4,12 +4,14 @@
 
 HRESULT CVMR7::AddToGraph(IGraphBuilder* graph, HWND videoWindow)
 {
-    return vmr::AddToGraph<IVMRFilterConfig>(graph, CLSID_VideoMixingRenderer, L"VMR-7", IID_IVMRFilterConfig, IID_IVMRWindowlessControl, videoWindow, control_);
+    return vmr::AddToGraph<IVMRFilterConfig>(graph, CLSID_VideoMixingRenderer, L"VMR-7", IID_IVMRFilterConfig,
+                                             IID_IVMRWindowlessControl, videoWindow, control_);
 }
 
 HRESULT CVMR7::AttachTo(IUnknown* filter, HWND videoWindow)
 {
-    return vmr::AttachTo<IVMRFilterConfig>(filter, IID_IVMRFilterConfig, IID_IVMRWindowlessControl, videoWindow, control_);
+    return vmr::AttachTo<IVMRFilterConfig>(filter, IID_IVMRFilterConfig, IID_IVMRWindowlessControl, videoWindow,
+                                           control_);
 }
 
 HRESULT CVMR7::RemoveIfUnconnected(IGraphBuilder* graph)

@@ -5,7 +5,6 @@
 
 #include <dshow.h>
 
-
 #include "engine/VideoRenderer.h"
 #include "fw/ComPtr.h"
 

@@ -4,12 +4,14 @@
 
 HRESULT CVMR9::AddToGraph(IGraphBuilder* graph, HWND videoWindow)
 {
-    return vmr::AddToGraph<IVMRFilterConfig9>(graph, CLSID_VideoMixingRenderer9, L"VMR-9", IID_IVMRFilterConfig9, IID_IVMRWindowlessControl9, videoWindow, control_);
+    return vmr::AddToGraph<IVMRFilterConfig9>(graph, CLSID_VideoMixingRenderer9, L"VMR-9", IID_IVMRFilterConfig9,
+                                              IID_IVMRWindowlessControl9, videoWindow, control_);
 }
 
 HRESULT CVMR9::AttachTo(IUnknown* filter, HWND videoWindow)
 {
-    return vmr::AttachTo<IVMRFilterConfig9>(filter, IID_IVMRFilterConfig9, IID_IVMRWindowlessControl9, videoWindow, control_);
+    return vmr::AttachTo<IVMRFilterConfig9>(filter, IID_IVMRFilterConfig9, IID_IVMRWindowlessControl9, videoWindow,
+                                            control_);
 }
 
 HRESULT CVMR9::RemoveIfUnconnected(IGraphBuilder* graph)

@@ -12,10 +12,17 @@ HRESULT NewVideoRenderer(unsigned kind, std::unique_ptr<CVideoRenderer>* rendere
     renderer->reset();
     CVideoRenderer* made = nullptr;
     switch (kind) {
-    case VIDEO_RENDERER_EVR: made = new (std::nothrow) CEVR(); break;
-    case VIDEO_RENDERER_VMR9: made = new (std::nothrow) CVMR9(); break;
-    case VIDEO_RENDERER_VMR7: made = new (std::nothrow) CVMR7(); break;
-    default: return E_INVALIDARG;
+        case VIDEO_RENDERER_EVR:
+            made = new (std::nothrow) CEVR();
+            break;
+        case VIDEO_RENDERER_VMR9:
+            made = new (std::nothrow) CVMR9();
+            break;
+        case VIDEO_RENDERER_VMR7:
+            made = new (std::nothrow) CVMR7();
+            break;
+        default:
+            return E_INVALIDARG;
     }
     if (!made) return E_OUTOFMEMORY;
     renderer->reset(made);
@@ -24,7 +31,9 @@ HRESULT NewVideoRenderer(unsigned kind, std::unique_ptr<CVideoRenderer>* rendere
 
 RECT SourceRectInPixels(const MFVideoNormalizedRect& source, SIZE native)
 {
-    auto scale = [](float fraction, LONG length) { return static_cast<LONG>(fraction * static_cast<double>(length) + 0.5); };
+    auto scale = [](float fraction, LONG length) {
+        return static_cast<LONG>(fraction * static_cast<double>(length) + 0.5);
+    };
     return {scale(source.left, native.cx), scale(source.top, native.cy), scale(source.right, native.cx),
             scale(source.bottom, native.cy)};
 }

@@ -17,8 +17,7 @@ namespace vmr {
 // Windowless mode and letter-boxing, clipped to the window. The control is kept only
 // when every step succeeds.
 template <class Config, class Control>
-HRESULT Configure(IBaseFilter* filter, REFIID configIid, REFIID controlIid, HWND window,
-                  ComPtr<Control>& control)
+HRESULT Configure(IBaseFilter* filter, REFIID configIid, REFIID controlIid, HWND window, ComPtr<Control>& control)
 {
     constexpr DWORD kWindowless = 2;  // VMR9Mode_Windowless, VMRMode_Windowless
     constexpr DWORD kLetterBox = 1;   // VMR9ARMode_LetterBox, VMR_ARMODE_LETTER_BOX

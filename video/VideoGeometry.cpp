@@ -27,15 +27,20 @@ int SizingEdgeAt(POINT client, int winW, int winH)
 const wchar_t* SizingCursor(int edge)
 {
     switch (edge) {
-    case EDGE_TOPLEFT:
-    case EDGE_BOTTOMRIGHT: return IDC_SIZENWSE;
-    case EDGE_TOPRIGHT:
-    case EDGE_BOTTOMLEFT: return IDC_SIZENESW;
-    case EDGE_LEFT:
-    case EDGE_RIGHT: return IDC_SIZEWE;
-    case EDGE_TOP:
-    case EDGE_BOTTOM: return IDC_SIZENS;
-    default: return nullptr;
+        case EDGE_TOPLEFT:
+        case EDGE_BOTTOMRIGHT:
+            return IDC_SIZENWSE;
+        case EDGE_TOPRIGHT:
+        case EDGE_BOTTOMLEFT:
+            return IDC_SIZENESW;
+        case EDGE_LEFT:
+        case EDGE_RIGHT:
+            return IDC_SIZEWE;
+        case EDGE_TOP:
+        case EDGE_BOTTOM:
+            return IDC_SIZENS;
+        default:
+            return nullptr;
     }
 }
 

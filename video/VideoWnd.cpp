@@ -33,91 +33,92 @@ CVideoWnd* CVideoWnd::Create()
 LRESULT CVideoWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_CREATE:
-        OnCreate();
-        return 0;
-    case WM_DESTROY:
-        OnDestroy();
-        return Default();
-    case WM_CLOSE:
-        OnClose();
-        return 0;
-    case WM_PAINT:
-        OnPaint();
-        return 0;
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_DISPLAYCHANGE:
-        if (PlayEngine && PlayEngine->GetRenderer()) PlayEngine->GetRenderer()->OnDisplayChange();
-        return 0;
-    case WM_SETCURSOR:
-        return OnSetCursor(reinterpret_cast<HWND>(wp));
-    case WM_LBUTTONDOWN:
-        OnLButtonDown({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
-        return 0;
-    case WM_MOUSEMOVE:
-        OnMouseMove({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
-        return 0;
-    case WM_LBUTTONUP:
-        OnLButtonUp();
-        return 0;
-    case WM_LBUTTONDBLCLK:
-        if (MainFrame) MainFrame->ExecuteCommand(ID_VIEW_FULLSCREEN);
-        return 0;
-    case WM_MBUTTONDOWN:
-        return 0;
-    case WM_MBUTTONUP:
-        if (MainFrame) MainFrame->ExecuteCommand(ID_SHOW_CONTROL);
-        return 0;
-    case WM_CONTEXTMENU:
-        if (MainFrame) MainFrame->SendMessage(WM_CONTEXTMENU, wp, lp);
-        return 0;
-    case WM_MOUSEWHEEL:
-        if (MainFrame)
-            MainFrame->OnWheel(GET_KEYSTATE_WPARAM(wp), GET_WHEEL_DELTA_WPARAM(wp), {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
-        return 0;
-    case WM_KEYDOWN:
-        PostMessage(WM_SETCURSOR, 0, 0);
-        if (MainFrame) MainFrame->OnKey(static_cast<UINT>(wp));
-        return 0;
-    case WM_KEYUP:
-        PostMessage(WM_SETCURSOR, 0, 0);
-        return 0;
-    case WM_SYSCOMMAND:
-        return OnSysCommand(wp);
-    case WM_MOVING:
-        return OnMoving(reinterpret_cast<RECT*>(lp));
-    case WM_EXITSIZEMOVE:
-        OnExitSizeMove();
-        return Default();
-    case WM_MOVE: {
-        const LRESULT result = Default();
-        if (TagWnd) TagWnd->FollowOwner();
-        return result;
-    }
-    case WM_SIZE:
-        OnSize(static_cast<UINT>(wp), LOWORD(lp), HIWORD(lp));
-        return 0;
-    case WM_GETMINMAXINFO:
-        OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lp));
-        return 0;
-    case WM_ACTIVATE:
-        Default();
-        OnActivate(LOWORD(wp));
-        return 0;
-    case WM_TIMER:
-        if (wp != kCursorTimer) return Default();
-        OnCursorTimer();
-        return 0;
-    case WM_COMMAND:
-        if (LOWORD(wp) == ID_ALWAYS_ON_TOP && !FullScreen) {
-            VideoOnTop = !VideoOnTop;
-            ApplyOnTop();
+        case WM_CREATE:
+            OnCreate();
             return 0;
+        case WM_DESTROY:
+            OnDestroy();
+            return Default();
+        case WM_CLOSE:
+            OnClose();
+            return 0;
+        case WM_PAINT:
+            OnPaint();
+            return 0;
+        case WM_ERASEBKGND:
+            return TRUE;
+        case WM_DISPLAYCHANGE:
+            if (PlayEngine && PlayEngine->GetRenderer()) PlayEngine->GetRenderer()->OnDisplayChange();
+            return 0;
+        case WM_SETCURSOR:
+            return OnSetCursor(reinterpret_cast<HWND>(wp));
+        case WM_LBUTTONDOWN:
+            OnLButtonDown({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+            return 0;
+        case WM_MOUSEMOVE:
+            OnMouseMove({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+            return 0;
+        case WM_LBUTTONUP:
+            OnLButtonUp();
+            return 0;
+        case WM_LBUTTONDBLCLK:
+            if (MainFrame) MainFrame->ExecuteCommand(ID_VIEW_FULLSCREEN);
+            return 0;
+        case WM_MBUTTONDOWN:
+            return 0;
+        case WM_MBUTTONUP:
+            if (MainFrame) MainFrame->ExecuteCommand(ID_SHOW_CONTROL);
+            return 0;
+        case WM_CONTEXTMENU:
+            if (MainFrame) MainFrame->SendMessage(WM_CONTEXTMENU, wp, lp);
+            return 0;
+        case WM_MOUSEWHEEL:
+            if (MainFrame)
+                MainFrame->OnWheel(GET_KEYSTATE_WPARAM(wp), GET_WHEEL_DELTA_WPARAM(wp),
+                                   {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+            return 0;
+        case WM_KEYDOWN:
+            PostMessage(WM_SETCURSOR, 0, 0);
+            if (MainFrame) MainFrame->OnKey(static_cast<UINT>(wp));
+            return 0;
+        case WM_KEYUP:
+            PostMessage(WM_SETCURSOR, 0, 0);
+            return 0;
+        case WM_SYSCOMMAND:
+            return OnSysCommand(wp);
+        case WM_MOVING:
+            return OnMoving(reinterpret_cast<RECT*>(lp));
+        case WM_EXITSIZEMOVE:
+            OnExitSizeMove();
+            return Default();
+        case WM_MOVE: {
+            const LRESULT result = Default();
+            if (TagWnd) TagWnd->FollowOwner();
+            return result;
         }
-        return Default();
-    default:
-        return Default();
+        case WM_SIZE:
+            OnSize(static_cast<UINT>(wp), LOWORD(lp), HIWORD(lp));
+            return 0;
+        case WM_GETMINMAXINFO:
+            OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lp));
+            return 0;
+        case WM_ACTIVATE:
+            Default();
+            OnActivate(LOWORD(wp));
+            return 0;
+        case WM_TIMER:
+            if (wp != kCursorTimer) return Default();
+            OnCursorTimer();
+            return 0;
+        case WM_COMMAND:
+            if (LOWORD(wp) == ID_ALWAYS_ON_TOP && !FullScreen) {
+                VideoOnTop = !VideoOnTop;
+                ApplyOnTop();
+                return 0;
+            }
+            return Default();
+        default:
+            return Default();
     }
 }
 
@@ -187,25 +188,25 @@ void CVideoWnd::ApplyOnTop()
 LRESULT CVideoWnd::OnSysCommand(WPARAM command)
 {
     switch (command & 0xFFF0) {
-    case SC_SCREENSAVE:
-        if (FullScreen) return 0;
-        break;
-    case SC_MOVE:
-        if (MainFrame) {
-            RECT own;
-            RECT player;
-            GetWindowRect(m_hWnd, &own);
-            GetWindowRect(MainFrame->m_hWnd, &player);
-            auto link = std::make_unique<MoveLink>();
-            link->dx = own.left - player.left;
-            link->dy = own.top - player.top;
-            link->x = own.left;
-            link->y = own.top;
-            InstallMoveLink(std::move(link));
-        }
-        break;
-    default:
-        break;
+        case SC_SCREENSAVE:
+            if (FullScreen) return 0;
+            break;
+        case SC_MOVE:
+            if (MainFrame) {
+                RECT own;
+                RECT player;
+                GetWindowRect(m_hWnd, &own);
+                GetWindowRect(MainFrame->m_hWnd, &player);
+                auto link = std::make_unique<MoveLink>();
+                link->dx = own.left - player.left;
+                link->dy = own.top - player.top;
+                link->x = own.left;
+                link->y = own.top;
+                InstallMoveLink(std::move(link));
+            }
+            break;
+        default:
+            break;
     }
     return Default();
 }

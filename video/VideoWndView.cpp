@@ -44,8 +44,8 @@ void CVideoWnd::FitVideo(SIZE displaySize)
         RECT r = CentredRect(geometry_.winW, geometry_.winH, VideoCentre);
         MoveIntoArea(r, box);
         if (MainFrame) MainFrame->SetCursorShown(true);
-        SetWindowPos(m_hWnd, VideoOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, r.left, r.top, geometry_.winW,
-                     geometry_.winH, SWP_SHOWWINDOW);
+        SetWindowPos(m_hWnd, VideoOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, r.left, r.top, geometry_.winW, geometry_.winH,
+                     SWP_SHOWWINDOW);
     }
     UpdatePan(true);
 }
@@ -58,8 +58,8 @@ void CVideoWnd::ApplyZoom(SIZE displaySize)
     if (!FullScreen) {
         RECT r = CentredRect(geometry_.winW, geometry_.winH, VideoCentre);
         MoveIntoArea(r, area);
-        SetWindowPos(m_hWnd, VideoOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, r.left, r.top, geometry_.winW,
-                     geometry_.winH, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+        SetWindowPos(m_hWnd, VideoOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, r.left, r.top, geometry_.winW, geometry_.winH,
+                     SWP_SHOWWINDOW | SWP_NOACTIVATE);
     }
     UpdatePan(false);
 }

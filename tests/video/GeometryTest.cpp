@@ -134,7 +134,7 @@ TEST(GeometryTest, PanStaysWithinTheZoomedVideo)
         POINT pan;
     };
     const Drag drags[] = {
-        {{100, 100}, {200, 150}},   // no move
+        {{100, 100}, {200, 150}},      // no move
         {{-1000, -1000}, {400, 300}},  // dragged far left and up: the far corner
         {{1000, 1000}, {0, 0}},        // dragged far right and down: the near corner
         {{150, 80}, {150, 170}},
@@ -189,11 +189,16 @@ TEST(GeometryTest, EdgesAndTheirCursors)
         const wchar_t* cursor;
     };
     const Case cases[] = {
-        {{0, 0}, EDGE_TOPLEFT, IDC_SIZENWSE},       {{5, 239}, EDGE_BOTTOMLEFT, IDC_SIZENESW},
-        {{5, 100}, EDGE_LEFT, IDC_SIZEWE},          {{314, 5}, EDGE_TOPRIGHT, IDC_SIZENESW},
-        {{319, 234}, EDGE_BOTTOMRIGHT, IDC_SIZENWSE}, {{314, 100}, EDGE_RIGHT, IDC_SIZEWE},
-        {{100, 5}, EDGE_TOP, IDC_SIZENS},           {{100, 234}, EDGE_BOTTOM, IDC_SIZENS},
-        {{6, 6}, EDGE_NONE, nullptr},               {{313, 233}, EDGE_NONE, nullptr},
+        {{0, 0}, EDGE_TOPLEFT, IDC_SIZENWSE},
+        {{5, 239}, EDGE_BOTTOMLEFT, IDC_SIZENESW},
+        {{5, 100}, EDGE_LEFT, IDC_SIZEWE},
+        {{314, 5}, EDGE_TOPRIGHT, IDC_SIZENESW},
+        {{319, 234}, EDGE_BOTTOMRIGHT, IDC_SIZENWSE},
+        {{314, 100}, EDGE_RIGHT, IDC_SIZEWE},
+        {{100, 5}, EDGE_TOP, IDC_SIZENS},
+        {{100, 234}, EDGE_BOTTOM, IDC_SIZENS},
+        {{6, 6}, EDGE_NONE, nullptr},
+        {{313, 233}, EDGE_NONE, nullptr},
     };
     for (const Case& c : cases) {
         const int edge = SizingEdgeAt(c.p, 320, 240);

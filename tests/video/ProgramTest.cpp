@@ -80,6 +80,27 @@ protected:
         return nullptr;
     }
 
+    // Whether a popup menu of the program is on the screen.
+    bool MenuOpen() const
+    {
+        struct Ctx {
+            DWORD pid;
+            bool found;
+        } ctx{program_.Pid(), false};
+        EnumWindows(
+            [](HWND hwnd, LPARAM lp) -> BOOL {
+                auto* c = reinterpret_cast<Ctx*>(lp);
+                DWORD pid = 0;
+                GetWindowThreadProcessId(hwnd, &pid);
+                wchar_t cls[16] = L"";
+                GetClassNameW(hwnd, cls, 16);
+                if (pid == c->pid && IsWindowVisible(hwnd) && wcscmp(cls, L"#32768") == 0) c->found = true;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&ctx));
+        return ctx.found;
+    }
+
     Process program_;
 };
 
@@ -128,6 +149,14 @@ TEST_F(ProgramTest, PlaysAClipInItsOwnWindowAndFollowsKeysAndDoubleClicks)
     RECT back{};
     GetWindowRect(video, &back);
     EXPECT_TRUE(EqualRect(&windowed, &back));
+
+    // A right click on the video opens the player's context menu; Escape closes it.
+    SendMouse(MOUSEEVENTF_RIGHTDOWN, middle);
+    SendMouse(MOUSEEVENTF_RIGHTUP, middle);
+    ASSERT_TRUE(WaitFor([&] { return MenuOpen(); }));
+    SendKey(VK_ESCAPE);
+    ASSERT_TRUE(WaitFor([&] { return !MenuOpen(); }));
+    EXPECT_FALSE(program_.WaitExit(0));
 
     // Escape ends the program (no manager window is open), which saves the place.
     SendKey(VK_ESCAPE);

@@ -24,8 +24,7 @@ namespace {
 LRESULT CALLBACK NotifyProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_GRAPHNOTIFY) {
-        if (auto* engine = reinterpret_cast<CPlayEngine*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
-            engine->PumpEvents();
+        if (auto* engine = reinterpret_cast<CPlayEngine*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))) engine->PumpEvents();
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
@@ -110,7 +109,8 @@ protected:
         ComPtr<IEnumFilters> filters;
         if (!engine_->GetGraph() || FAILED(engine_->GetGraph()->EnumFilters(filters.GetAddressOf()))) return 0;
         ComPtr<IBaseFilter> filter;
-        while (filters->Next(1, filter.ReleaseAndGetAddressOf(), nullptr) == S_OK) ++count;
+        while (filters->Next(1, filter.ReleaseAndGetAddressOf(), nullptr) == S_OK)
+            ++count;
         return count;
     }
 
@@ -148,7 +148,8 @@ struct Clip {
 
 std::ostream& operator<<(std::ostream& os, const Clip& c)
 {
-    for (const wchar_t* p = c.file; *p; ++p) os << static_cast<char>(*p);
+    for (const wchar_t* p = c.file; *p; ++p)
+        os << static_cast<char>(*p);
     return os;
 }
 

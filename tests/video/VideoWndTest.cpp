@@ -175,10 +175,9 @@ TEST_F(VideoWndTest, PlaysFittedOnTheWorkAreaAndGoesFullScreenAndBack)
     const float factor = std::min(SizeOf(monitor).cx / 320.0f, SizeOf(monitor).cy / 240.0f);
     EXPECT_FLOAT_EQ(factor, ZoomFactor);
     const SIZE shown = {static_cast<LONG>(320 * factor + 0.5f), static_cast<LONG>(240 * factor + 0.5f)};
-    const RECT picture = {monitor.left + (SizeOf(monitor).cx - shown.cx) / 2,
-                          monitor.top + (SizeOf(monitor).cy - shown.cy) / 2,
-                          monitor.left + (SizeOf(monitor).cx + shown.cx) / 2,
-                          monitor.top + (SizeOf(monitor).cy + shown.cy) / 2};
+    const RECT picture = {
+        monitor.left + (SizeOf(monitor).cx - shown.cx) / 2, monitor.top + (SizeOf(monitor).cy - shown.cy) / 2,
+        monitor.left + (SizeOf(monitor).cx + shown.cx) / 2, monitor.top + (SizeOf(monitor).cy + shown.cy) / 2};
     EXPECT_TRUE(videotest::WaitForQuadrants(picture));
 
     Key(VK_RETURN);
@@ -204,8 +203,8 @@ TEST_F(VideoWndTest, ZoomKeysWheelAndOtherKeysReachThePlayer)
     ASSERT_TRUE(Pump([] { return ZoomFactor > 1.0f; }));
     EXPECT_FLOAT_EQ(1.03f, ZoomFactor);
     RECT r = ScreenRectOf(Video());
-    EXPECT_EQ(330, SizeOf(r).cx);  // 329.6
-    EXPECT_EQ(247, SizeOf(r).cy);  // 247.2
+    EXPECT_EQ(330, SizeOf(r).cx);             // 329.6
+    EXPECT_EQ(247, SizeOf(r).cy);             // 247.2
     EXPECT_EQ(centre.y + 247 / 2, r.bottom);  // still centred on the same point
     EXPECT_EQ(centre.x + 330 / 2, r.right);
     EXPECT_EQ(L"quad (103%)", MainFrame->MenuHeaderText());
