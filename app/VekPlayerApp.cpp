@@ -1,7 +1,7 @@
 #include "app/VekPlayerApp.h"
 
 #include "app/CommandLine.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "player/MainFrame.h"
 #include "prefs/Associations.h"
 #include "res/resource.h"

@@ -1,6 +1,6 @@
 #include "manager/MngrThr.h"
 
-#include "manager/PlayModel.h"
+#include "manager/model/PlayModel.h"
 #include "managerui/MngrFrm.h"
 #include "player/MainFrame.h"
 #include "res/resource.h"

@@ -3,7 +3,7 @@
 // and answers the player's WM_APPMSG codes.
 #include "fw/Thread.h"
 #include "manager/AppMsg.h"
-#include "manager/ModelHost.h"
+#include "manager/model/ModelHost.h"
 
 #include <memory>
 

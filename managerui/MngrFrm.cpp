@@ -2,7 +2,7 @@
 
 #include "manager/AppMsg.h"
 #include "manager/MngrThr.h"
-#include "manager/PlayModel.h"
+#include "manager/model/PlayModel.h"
 #include "player/MainFrame.h"
 
 CMngrFrm* MngrFrame = nullptr;

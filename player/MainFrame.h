@@ -5,7 +5,7 @@
 // (visibility, fading, mouse), MainFrameItem.cpp (current item and position),
 // MainFrameCommands.cpp (commands, keys, wheel), MainFrameBookmarks.cpp,
 // MainFrameAppMsg.cpp (the protocol with the manager thread).
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "engine/PlayEngineHost.h"
 #include "fw/FrameWnd.h"
 #include "fw/GdiHolders.h"

@@ -2,7 +2,7 @@
 // (window title, menu header, passing messages).
 #include "player/MainFrame.h"
 
-#include "app/Strings.h"
+#include "settings/Strings.h"
 #include "engine/PlayEngine.h"
 #include "manager/MoveLink.h"
 #include "res/resource.h"

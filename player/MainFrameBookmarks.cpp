@@ -2,7 +2,7 @@
 // They belong to the item: TakeItem and CloseMedia forget them.
 #include "player/MainFrame.h"
 
-#include "app/Strings.h"
+#include "settings/Strings.h"
 #include "engine/PlayEngine.h"
 #include "res/resource.h"
 

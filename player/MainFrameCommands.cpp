@@ -1,7 +1,7 @@
 // The player's commands with their enabling and check-mark rules, the keys and the wheel.
 #include "player/MainFrame.h"
 
-#include "app/Strings.h"
+#include "settings/Strings.h"
 #include "app/VekPlayerApp.h"
 #include "engine/PlayEngine.h"
 #include "player/PuckGeometry.h"

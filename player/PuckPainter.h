@@ -6,7 +6,7 @@
 // Main thread only. GDI+ must be started before the first paint and the cached images
 // dropped (DropButtonImage, DropTextImage) before it is shut down.
 #include "player/HotRegion.h"
-#include "player/PuckColors.h"
+#include "settings/PuckColors.h"
 
 #include <windows.h>
 

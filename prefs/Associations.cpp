@@ -1,6 +1,6 @@
 #include "prefs/Associations.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "fw/RegKey.h"
 
 #include <windows.h>

@@ -1,6 +1,6 @@
 #include "store/PlayStore.h"
 
-#include "manager/ItemTable.h"
+#include "manager/model/ItemTable.h"
 #include "store/Schema.h"
 #include "store/Stmt.h"
 

@@ -4,9 +4,9 @@
 // statements; AppendLinks, WriteLinks and SaveOrder write their rows in one
 // transaction. Failures are reported as false (or as ids left 0) and never shown: the
 // model then keeps working in memory. Manager thread only.
-#include "manager/PlayEntry.h"
-#include "manager/PlayItem.h"
-#include "manager/PlayList.h"
+#include "manager/model/PlayEntry.h"
+#include "manager/model/PlayItem.h"
+#include "manager/model/PlayList.h"
 
 #include <sqlite3.h>
 

@@ -6,7 +6,7 @@
 // with it and follows it when it moves. Main thread only.
 #include "fw/GdiHolders.h"
 #include "fw/Wnd.h"
-#include "player/PuckColors.h"
+#include "settings/PuckColors.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // The video window's life, its messages, painting, activation and moving.
 #include "video/VideoWnd.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "engine/PlayEngine.h"
 #include "manager/AppMsg.h"
 #include "manager/MoveLink.h"

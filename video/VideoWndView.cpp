@@ -1,7 +1,7 @@
 // Fitting the video window to the video, zooming, panning and sizing from the edges.
 #include "video/VideoWnd.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "engine/PlayEngine.h"
 #include "player/MainFrame.h"
 #include "video/VideoState.h"

@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "support/Registry.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 //   bench_store_bulk [count [sql]]
 // The optional SQL (a PRAGMA, say) runs on the connection before the append, for
 // comparing settings.
-#include "manager/ItemTable.h"
+#include "manager/model/ItemTable.h"
 #include "store/PlayStore.h"
 
 #include <windows.h>

@@ -4,10 +4,10 @@
 //   wine build/bin/bench_tags.exe 'Z:\tmp\tagbench' [rounds]
 // TagLib has no Windows build here; tests/native/tags_bench reads the same corpus with
 // the core and TagLib natively.
-#include "manager/TagFile.h"
-#include "manager/TagFileBytes.h"
-#include "manager/TagReader.h"
-#include "manager/TagSource.h"
+#include "manager/media/TagFile.h"
+#include "manager/media/TagFileBytes.h"
+#include "manager/media/TagReader.h"
+#include "manager/media/TagSource.h"
 
 #include <windows.h>
 #include <shellapi.h>

@@ -7,9 +7,9 @@
 //   python3 tests/tags/make_corpus.py --bench 2000 /tmp/tagbench
 //   tools/wine-test build/bin/bench_tags_add.exe 'Z:\tmp\tagbench' [count]
 // The files of the folder are named again and again until count (default 10000).
-#include "manager/CueFile.h"
-#include "manager/MediaInfo.h"
-#include "manager/TagFile.h"
+#include "manager/media/CueFile.h"
+#include "manager/media/MediaInfo.h"
+#include "manager/media/TagFile.h"
 #include "support/Process.h"
 
 #include <shellapi.h>

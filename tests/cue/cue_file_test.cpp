@@ -1,4 +1,4 @@
-#include "manager/CueFile.h"
+#include "manager/media/CueFile.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

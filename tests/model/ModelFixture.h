@@ -1,7 +1,7 @@
 #pragma once
 // A model on a fresh database file in a folder of its own, with its queue loaded, as
 // the manager thread has it after start-up.
-#include "manager/PlayModel.h"
+#include "manager/model/PlayModel.h"
 #include "model/ModelTestSupport.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #pragma once
 // Shared by the model and store tests: a fake manager thread host, a temporary folder
 // and small helpers to build entries and read lists back.
-#include "manager/ItemTable.h"
-#include "manager/ModelHost.h"
-#include "manager/PlayEntry.h"
-#include "manager/PlayList.h"
+#include "manager/model/ItemTable.h"
+#include "manager/model/ModelHost.h"
+#include "manager/model/PlayEntry.h"
+#include "manager/model/PlayList.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

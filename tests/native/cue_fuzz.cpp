@@ -1,4 +1,4 @@
-#include "manager/CueSheet.h"
+#include "manager/media/CueSheet.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // libFuzzer target for the tag reader core. Each input is read three ways: in the
 // usual 64 KiB blocks, in blocks of a few bytes (so that every range comes from its own
 // read), and from a file whose length cannot be had. The first two must find the same.
-#include "manager/TagMemoryBytes.h"
-#include "manager/TagReader.h"
+#include "manager/media/TagMemoryBytes.h"
+#include "manager/media/TagReader.h"
 
 #include <cstdio>
 #include <cstdlib>

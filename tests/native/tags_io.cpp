@@ -1,7 +1,7 @@
 #include "tags_io.h"
 
-#include "manager/TagReader.h"
-#include "manager/TagSource.h"
+#include "manager/media/TagReader.h"
+#include "manager/media/TagSource.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,8 +1,8 @@
 #pragma once
 // Shared by the native tag tests and the benchmark: files read with pread, the
 // corpus manifest and UTF-8 text.
-#include "manager/TagFileBytes.h"
-#include "manager/TagInfo.h"
+#include "manager/media/TagFileBytes.h"
+#include "manager/media/TagInfo.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 // The tag reader core on small files built here byte by byte: the cases the corpus
 // writer does not make (malformed and truncated tags, rare layouts), text decoding, and
 // how few reads a file costs.
-#include "manager/TagMemoryBytes.h"
-#include "manager/TagReader.h"
-#include "manager/TagText.h"
+#include "manager/media/TagMemoryBytes.h"
+#include "manager/media/TagReader.h"
+#include "manager/media/TagText.h"
 
 #include "tags_io.h"
 

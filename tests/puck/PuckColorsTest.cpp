@@ -1,4 +1,4 @@
-#include "player/PuckColors.h"
+#include "settings/PuckColors.h"
 
 #include "puck/PuckCanvas.h"
 

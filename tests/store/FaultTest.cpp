@@ -4,7 +4,7 @@
 #include "store/StoreFixture.h"
 
 #include "fw/ScopedHandle.h"
-#include "manager/PlayModel.h"
+#include "manager/model/PlayModel.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,6 @@
 // ReadMediaInfo under Wine. Wine's Windows Media reader opens files but reads no header
 // attribute, so what these tests see comes from CTagFile and the file-name fallback.
-#include "manager/MediaInfo.h"
+#include "manager/media/MediaInfo.h"
 
 #include "media_test_env.h"
 

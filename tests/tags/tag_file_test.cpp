@@ -1,6 +1,6 @@
 // CTagFile on real files of every format the corpus writer makes, read under Wine the
 // way the manager thread reads them.
-#include "manager/TagFile.h"
+#include "manager/media/TagFile.h"
 
 #include "media_test_env.h"
 

@@ -1,8 +1,0 @@
-#pragma once
-// Comments of Ogg streams: Vorbis, Opus, Speex and Ogg FLAC.
-#include "manager/TagInfo.h"
-#include "manager/TagRange.h"
-
-// Reads the comment packet of the first logical stream in range. True when the stream
-// is one of the kinds above and its comment packet is there.
-bool ReadOgg(const TagRange& range, TagInfo& info);

@@ -1,0 +1,110 @@
+#include "manager/media/TagMp4.h"
+
+#include "manager/media/TagText.h"
+
+#include <cstring>
+
+namespace {
+
+// Values of an item that holds several are joined like this.
+const char16_t kSeparator[] = u", ";
+const uint32_t kTypeUtf8 = 1;
+const uint32_t kTypeUtf16 = 2;
+
+uint32_t BigEndian32(const uint8_t* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+struct Atom {
+    uint64_t pos;         // of the header, in the parent range
+    uint64_t headerSize;  // 8, or 16 with a 64-bit size
+    uint64_t size;        // header included
+    char type[4];
+};
+
+// The atom at pos, if its header is there and it fits into range; a size of 0 runs to
+// the end of the range.
+bool ReadAtom(const TagRange& range, uint64_t pos, Atom& atom)
+{
+    if (pos > range.size() || range.size() - pos < 8) return false;
+    const uint8_t* h = range.Get(pos, 8);
+    if (!h) return false;
+    atom.pos = pos;
+    atom.headerSize = 8;
+    atom.size = BigEndian32(h);
+    std::memcpy(atom.type, h + 4, 4);
+    if (atom.size == 1) {
+        if (range.size() - pos < 16) return false;
+        const uint8_t* large = range.Get(pos + 8, 8);
+        if (!large) return false;
+        atom.size = uint64_t(BigEndian32(large)) << 32 | BigEndian32(large + 4);
+        atom.headerSize = 16;
+    } else if (atom.size == 0) {
+        atom.size = range.size() - pos;
+    }
+    return atom.size >= atom.headerSize && atom.size <= range.size() - pos;
+}
+
+// The content of the first child of range of the given type.
+bool FindChild(const TagRange& range, const char* type, TagRange& child)
+{
+    Atom atom;
+    for (uint64_t pos = 0; ReadAtom(range, pos, atom); pos += atom.size) {
+        if (std::memcmp(atom.type, type, 4) == 0) {
+            child = range.Sub(pos + atom.headerSize, atom.size - atom.headerSize);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The text of an item's data atoms, or with number set, the track of a trkn item.
+void ReadItem(const TagRange& item, std::u16string* text, uint32_t* number)
+{
+    Atom atom;
+    for (uint64_t pos = 0; ReadAtom(item, pos, atom); pos += atom.size) {
+        if (std::memcmp(atom.type, "data", 4) != 0 || atom.size - atom.headerSize < 8) continue;
+        size_t n = static_cast<size_t>(atom.size - atom.headerSize - 8);
+        const uint8_t* p = item.Get(pos + atom.headerSize, n + 8);
+        if (!p) return;
+        uint32_t type = BigEndian32(p) & 0xFFFFFF;
+        p += 8;  // type and locale
+        if (number) {
+            // Zero, track, total and zero, as 16-bit numbers.
+            if (n >= 4) *number = uint32_t(p[2]) << 8 | p[3];
+            return;
+        }
+        if (type == kTypeUtf8) AppendValue(*text, Utf8Text(p, n), kSeparator);
+        if (type == kTypeUtf16) AppendValue(*text, Utf16Text(p, n, true), kSeparator);
+    }
+}
+
+}  // namespace
+
+bool ReadMp4(const TagRange& range, TagInfo& info)
+{
+    TagRange moov(range), udta(range), meta(range), ilst(range);
+    if (!FindChild(range, "moov", moov) || !FindChild(moov, "udta", udta) || !FindChild(udta, "meta", meta))
+        return false;
+    // meta is a full atom (version and flags before its children), except in files
+    // written the QuickTime way, where hdlr follows its header at once.
+    const uint8_t* h = meta.Get(4, 4);
+    if (!h || std::memcmp(h, "hdlr", 4) != 0) meta = meta.Sub(4, meta.size());
+    if (!FindChild(meta, "ilst", ilst)) return false;
+
+    Atom atom;
+    for (uint64_t pos = 0; ReadAtom(ilst, pos, atom); pos += atom.size) {
+        TagRange item = ilst.Sub(pos + atom.headerSize, atom.size - atom.headerSize);
+        if (std::memcmp(atom.type, "\251nam", 4) == 0 && info.title.empty()) {
+            ReadItem(item, &info.title, nullptr);
+        } else if (std::memcmp(atom.type, "\251ART", 4) == 0 && info.artist.empty()) {
+            ReadItem(item, &info.artist, nullptr);
+        } else if (std::memcmp(atom.type, "\251alb", 4) == 0 && info.album.empty()) {
+            ReadItem(item, &info.album, nullptr);
+        } else if (std::memcmp(atom.type, "trkn", 4) == 0 && info.track == 0) {
+            ReadItem(item, nullptr, &info.track);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,8 @@
+#pragma once
+// iTunes-style metadata of MP4 files: the items of moov/udta/meta/ilst.
+#include "manager/media/TagInfo.h"
+#include "manager/media/TagRange.h"
+
+// Reads the MP4 file that range holds from its first atom to its end. True when the
+// file has an ilst atom.
+bool ReadMp4(const TagRange& range, TagInfo& info);

@@ -1,0 +1,81 @@
+#include "manager/media/TagReader.h"
+
+#include "manager/media/TagApe.h"
+#include "manager/media/TagAsf.h"
+#include "manager/media/TagId3.h"
+#include "manager/media/TagMp4.h"
+#include "manager/media/TagOgg.h"
+#include "manager/media/TagRiff.h"
+#include "manager/media/TagXiph.h"
+
+#include <cstring>
+
+namespace {
+
+const uint64_t kId3v1Size = 128;
+
+bool Is(const uint8_t* p, size_t n, size_t at, const char* text)
+{
+    size_t len = std::strlen(text);
+    return p && n >= at + len && std::memcmp(p + at, text, len) == 0;
+}
+
+// APE and ID3v1 tags at the end of the file, ranked in that order below info's.
+bool ReadTailTags(TagSource& source, TagInfo& info)
+{
+    uint64_t length;
+    if (!source.Length(length)) return false;
+    bool found = false;
+    TagInfo v1;
+    uint64_t end = length;
+    if (length >= kId3v1Size) {
+        const uint8_t* p = source.Get(length - kId3v1Size, kId3v1Size);
+        if (p && ReadId3v1(p, v1)) {
+            found = true;
+            end -= kId3v1Size;
+        }
+    }
+    TagInfo ape;
+    if (ReadApe(source, end, ape)) found = true;
+    info.FillFrom(ape);
+    info.FillFrom(v1);
+    return found;
+}
+
+}  // namespace
+
+bool ReadTags(TagSource& source, TagInfo& info)
+{
+    info = TagInfo();
+    const TagRange file(source, 0, UINT64_MAX);
+
+    // An ID3v2 tag may stand before MPEG audio and, against the rules, before FLAC.
+    TagInfo id3v2;
+    uint64_t start = 0;
+    bool found = ReadId3v2(file, id3v2, start);
+
+    size_t got;
+    const uint8_t* head = source.GetUpTo(start, 16, got);
+    if (Is(head, got, 0, "fLaC")) {
+        found = ReadFlac(file.Sub(start, UINT64_MAX), info) || found;
+        info.FillFrom(id3v2);
+        if (!info.Complete()) {
+            TagInfo v1;
+            uint64_t length;
+            const uint8_t* p = nullptr;
+            if (source.Length(length) && length >= kId3v1Size) p = source.Get(length - kId3v1Size, kId3v1Size);
+            if (p && ReadId3v1(p, v1)) found = true;
+            info.FillFrom(v1);
+        }
+        return found;
+    }
+    if (start == 0) {
+        if (Is(head, got, 0, "OggS")) return ReadOgg(file, info);
+        if (Is(head, got, 4, "ftyp") || Is(head, got, 4, "moov")) return ReadMp4(file, info);
+        if (Is(head, got, 0, "RIFF") || Is(head, got, 0, "FORM")) return ReadRiff(file, info);
+        if (IsAsf(head, got)) return ReadAsf(file, info);
+    }
+    info = id3v2;
+    if (!info.Complete()) found = ReadTailTags(source, info) || found;
+    return found;
+}

@@ -1,0 +1,130 @@
+#pragma once
+// The playlist model of the manager thread: the cached lists, the queue (list 1) and
+// its current entry, the shuffle order and the database. It decides what plays next
+// and keeps the store in step with every change; the player and the manager window are
+// reached through a ModelHost. Store failures never stop it: it then works in memory.
+// Manager thread only.
+#include "manager/model/ModelHost.h"
+#include "manager/model/PlayEntry.h"
+#include "manager/model/PlayList.h"
+#include "store/PlayStore.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+// Sort keys of SortList; key 1 sorts like SortAlbum, any other key like SortItemId.
+enum SortKey : int {
+    SortTitle = 2,
+    SortAlbum = 3,
+    SortArtist = 4,
+    SortItemId = 6,
+};
+
+class PlayModel {
+public:
+    // The database in the documents folder.
+    explicit PlayModel(ModelHost& host);
+    // The database at an explicit path.
+    PlayModel(ModelHost& host, std::wstring databasePath);
+    PlayModel(const PlayModel&) = delete;
+    PlayModel& operator=(const PlayModel&) = delete;
+    ~PlayModel();
+
+    // Lists. The pointers returned stay valid until the list leaves the cache
+    // (DeleteList, LoadList of the same id, ReleaseLists).
+    PlayList* FindList(uint32_t id);
+    PlayList* GetList(uint32_t id);
+    PlayList* LoadList(uint32_t id);
+    PlayList* CreateQueue();
+    // Stores a new list (the queue keeps id 1, others get theirs) and caches it; null
+    // when it could not be stored or its id is cached already.
+    PlayList* AddList(std::unique_ptr<PlayList> list);
+    void DeleteList(uint32_t id);
+    // Only while no manager window exists: frees the cached lists, except the queue
+    // while an entry is current.
+    void ReleaseLists();
+    // Whether a queue entry holds this item (the same object, or the same stored id).
+    bool IsQueued(const PlayItem& item);
+
+    // Entries.
+    // A ".cue" file gives one entry per track, any other file one entry.
+    void AddFile(const std::wstring& path, std::vector<PlayEntry>& out);
+    bool ReadCueSheet(const std::wstring& path, std::vector<PlayEntry>& out);
+    // Stores the entries after the list's last one and appends them to the list when
+    // it is cached (the queue is loaded). They get their ids.
+    bool AppendEntries(std::vector<PlayEntry>& entries, uint32_t listId);
+    // Inserts before position pos (negative: at the end) and stores the list's order.
+    bool InsertEntries(const std::vector<PlayEntry>& entries, uint32_t listId, int pos);
+    // Removes the entries at the ascending indices, in memory and in the store; the
+    // indices are replaced by the removed link ids.
+    void RemoveEntries(PlayList& list, std::vector<int32_t>& indices);
+    bool SortList(uint32_t listId, int key, bool ascending);
+
+    // Playing.
+    // Plays entry k of the list through the queue; false when the queue was rebuilt
+    // from the list.
+    bool PlayAt(PlayList& list, size_t k);
+    void StartQueue();
+    void Step(bool forward, bool wrap);
+    void SelectCurrent(size_t index);
+    void SendNowPlaying(const PlayItem* item);
+    // Finds the current entry again by its link id after the queue changed.
+    void ResyncCurrent(int32_t linkId, PlayList& queue);
+    // Empties the queue in memory and in the store; the current index and the shuffle
+    // order are left for the caller to refill and select.
+    PlayList* ClearQueue();
+    void RebuildShuffle();
+    void ShuffleInsert(int32_t linkId);
+    // Takes a link id out of the shuffle order; the order position keeps designating
+    // the same entry, or the one after it when it was this one.
+    void RemoveFromShuffle(int32_t linkId);
+
+    // The player's requests.
+    // Code 1: the files replace the queue, which starts playing.
+    void PlayFiles(const std::vector<std::wstring>& files);
+    // Code 2: the next entry, wrapping when asked; nothing to play when none is current.
+    void Next(bool wrap);
+    // Code 5: the previous entry, always wrapping.
+    void Previous();
+    // Code 4, and the manager window's Queue command with Shift: no entry is current
+    // any more.
+    void Deactivate();
+    // Code 40: a duration measured by the player for the current item, kept only when
+    // the item's duration was not known.
+    void SetCurrentDuration(int64_t duration);
+
+    // State read by the manager window and the thread.
+    bool Active() const { return active; }
+    uint32_t CurIndex() const { return curIndex; }
+    int32_t CurItemId() const { return curItemId; }
+    const std::vector<int32_t>& ShuffleOrder() const { return shuffleOrder; }
+    size_t ShufflePos() const { return shufflePos; }
+    const std::map<uint32_t, std::unique_ptr<PlayList>>& Lists() const { return lists; }
+    PlayStore& Store() { return store; }
+
+private:
+    // Items in memory without an id are told apart by their object: the store may have
+    // failed to give them one.
+    static bool SameItem(const PlayItem& a, const PlayItem& b);
+    void RedrawItemRows(int32_t itemId);
+    void RefreshView(const PlayList& list);
+    // Fills the item's texts when it has no title yet.
+    static void ReadInfo(PlayItem& item);
+    // A random number below n from the C library's generator.
+    static uint32_t RandomBelow(uint32_t n);
+    void RemoveFromShuffle(const std::unordered_set<int32_t>& linkIds);
+
+    ModelHost& host;
+    PlayStore store;
+    std::map<uint32_t, std::unique_ptr<PlayList>> lists;
+    uint32_t curIndex = 0;
+    int32_t curItemId = 0;
+    bool active = false;
+    std::vector<int32_t> shuffleOrder;
+    size_t shufflePos = 0;  // index into shuffleOrder; its size means past the last
+};

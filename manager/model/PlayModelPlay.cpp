@@ -1,0 +1,221 @@
+// PlayModel: the current entry, playing, stepping and the player's requests.
+#include "manager/model/PlayModel.h"
+
+#include <algorithm>
+
+bool PlayModel::PlayAt(PlayList& list, size_t k)
+{
+    ItemRef chosen = list.At(k).item;
+    SendNowPlaying(chosen.get());
+
+    bool kept = true;
+    size_t current = k;
+    PlayList* queue = list.id == QUEUE_LIST_ID ? &list : GetList(QUEUE_LIST_ID);
+    if (!queue) return true;
+    if (queue != &list) {
+        // Does the queue already end with the list's playable entries?
+        size_t j = queue->Count();
+        for (size_t i = list.Count(); i-- > 0;) {
+            const PlayEntry& entry = list.At(i);
+            if (i != k && (entry.flags & ENTRY_EXCLUDED)) continue;
+            if (j == 0 || !SameItem(*queue->At(j - 1).item, *entry.item)) {
+                kept = false;
+                break;
+            }
+            --j;
+            if (i == k) current = j;
+        }
+        if (!kept) {
+            ClearQueue();
+            for (size_t i = 0; i < list.Count(); ++i) {
+                const PlayEntry& entry = list.At(i);
+                if (i != k && (entry.flags & ENTRY_EXCLUDED)) continue;
+                if (i == k) current = queue->Count();
+                PlayEntry copy;
+                copy.item = entry.item;
+                queue->Append(std::move(copy));
+            }
+            store.WriteLinks(*queue);
+        }
+    }
+    SelectCurrent(current);
+    RebuildShuffle();
+    return kept;
+}
+
+void PlayModel::StartQueue()
+{
+    PlayList* queue = GetList(QUEUE_LIST_ID);
+    if (!queue || queue->Empty()) return;
+    size_t index = host.ShuffleOn() ? RandomBelow(static_cast<uint32_t>(queue->Count())) : 0;
+    PlayAt(*queue, index);
+}
+
+void PlayModel::Step(bool forward, bool wrap)
+{
+    PlayList* queue = GetList(QUEUE_LIST_ID);
+    const size_t count = queue ? queue->Count() : 0;
+    // A queue of one entry is not replayed here: the player rewinds it when it repeats.
+    if (count <= 1) {
+        SendNowPlaying(nullptr);
+        return;
+    }
+
+    if (host.ShuffleOn()) {
+        const size_t size = shuffleOrder.size();
+        shufflePos = std::min(shufflePos, size);
+        if (forward) {
+            if (shufflePos < size) ++shufflePos;
+            if (shufflePos == size) {
+                if (!wrap) {
+                    SendNowPlaying(nullptr);
+                    return;
+                }
+                // A new round starts with any entry but the one just played.
+                size_t r = RandomBelow(static_cast<uint32_t>(count));
+                if (r == curIndex && ++r == count) r = 0;
+                SendNowPlaying(queue->At(r).item.get());
+                SelectCurrent(r);
+                RebuildShuffle();
+                return;
+            }
+        } else {
+            if (shufflePos == 0) shufflePos = size;
+            if (shufflePos == 0) return;
+            --shufflePos;
+        }
+        const int32_t linkId = shuffleOrder[shufflePos];
+        for (size_t i = 0; i < count; ++i) {
+            if (queue->At(i).linkId == linkId) {
+                SendNowPlaying(queue->At(i).item.get());
+                SelectCurrent(i);
+                return;
+            }
+        }
+        return;
+    }
+
+    size_t i = 0;
+    if (forward) {
+        i = curIndex + 1;
+        if (i >= count) {
+            if (!wrap) {
+                SendNowPlaying(nullptr);
+                return;
+            }
+            i = 0;
+        }
+    } else {
+        i = curIndex == 0 ? count - 1 : std::min<size_t>(curIndex, count) - 1;
+    }
+    SendNowPlaying(queue->At(i).item.get());
+    SelectCurrent(i);
+}
+
+void PlayModel::SelectCurrent(size_t index)
+{
+    PlayList* queue = GetList(QUEUE_LIST_ID);
+    if (!queue) return;
+    const bool wasActive = active;
+    const int32_t oldItemId = curItemId;
+    curItemId = queue->At(index).item->id;
+    curIndex = static_cast<uint32_t>(index);
+    active = true;
+    RedrawItemRows(curItemId);
+    if (wasActive && oldItemId != curItemId) RedrawItemRows(oldItemId);
+}
+
+void PlayModel::SendNowPlaying(const PlayItem* item)
+{
+    if (!item) {
+        host.PostPlay(nullptr);
+        return;
+    }
+    auto playing = std::make_unique<NowPlaying>();
+    playing->duration = item->duration;
+    playing->begin = item->begin;
+    playing->end = item->end;
+    playing->path = item->path;
+    playing->title = item->title;
+    host.PostPlay(std::move(playing));
+}
+
+void PlayModel::ResyncCurrent(int32_t linkId, PlayList& queue)
+{
+    for (size_t i = 0; i < queue.Count(); ++i) {
+        if (queue.At(i).linkId == linkId) {
+            SelectCurrent(i);
+            return;
+        }
+    }
+    // The current entry was removed: the one that took its place plays, or the first
+    // when it was the last; an empty queue stops the player.
+    if (curIndex < queue.Count()) {
+        SendNowPlaying(queue.At(curIndex).item.get());
+        SelectCurrent(curIndex);
+    } else if (queue.Empty()) {
+        active = false;
+        RedrawItemRows(curItemId);
+        host.PostStop();
+    } else {
+        SendNowPlaying(queue.At(0).item.get());
+        SelectCurrent(0);
+    }
+}
+
+PlayList* PlayModel::ClearQueue()
+{
+    PlayList* queue = GetList(QUEUE_LIST_ID);
+    if (!queue) return nullptr;
+    store.ClearLinks(QUEUE_LIST_ID);
+    queue->Clear();
+    return queue;
+}
+
+void PlayModel::PlayFiles(const std::vector<std::wstring>& files)
+{
+    std::vector<PlayEntry> entries;
+    for (const std::wstring& path : files) AddFile(path, entries);
+    if (entries.empty()) return;
+    ClearQueue();
+    AppendEntries(entries, QUEUE_LIST_ID);
+    StartQueue();
+}
+
+void PlayModel::Next(bool wrap)
+{
+    if (active) {
+        Step(true, wrap);
+    } else {
+        SendNowPlaying(nullptr);
+    }
+}
+
+void PlayModel::Previous()
+{
+    if (active) {
+        Step(false, true);
+    } else {
+        SendNowPlaying(nullptr);
+    }
+}
+
+void PlayModel::Deactivate()
+{
+    if (!active) return;
+    active = false;
+    RedrawItemRows(curItemId);
+}
+
+void PlayModel::SetCurrentDuration(int64_t duration)
+{
+    if (!active) return;
+    PlayList* queue = FindList(QUEUE_LIST_ID);
+    if (!queue || curIndex >= queue->Count()) return;
+    PlayItem& item = *queue->At(curIndex).item;
+    if (item.duration > 0) return;
+    item.duration = duration;
+    item.textsBuilt = false;
+    RedrawItemRows(curItemId);
+    store.SetItemDuration(item);
+}
