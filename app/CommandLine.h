@@ -1,5 +1,5 @@
 #pragma once
-#include "manager/AppMsg.h"
+#include "manager/Protocol.h"
 
 #include <memory>
 #include <string>

@@ -1,10 +1,11 @@
 #include "app/VekPlayerApp.h"
 
 #include "app/CommandLine.h"
-#include "settings/Settings.h"
+#include "app/Wiring.h"
 #include "player/MainFrame.h"
 #include "prefs/Associations.h"
 #include "res/resource.h"
+#include "settings/Settings.h"
 
 #include <commctrl.h>
 #include <objbase.h>
@@ -15,11 +16,6 @@
 #include <gdiplus.h>
 
 #include <cstdio>
-
-CVekPlayerApp* GetPlayerApp()
-{
-    return static_cast<CVekPlayerApp*>(AfxGetApp());
-}
 
 CVekPlayerApp::CVekPlayerApp() = default;
 CVekPlayerApp::~CVekPlayerApp() = default;
@@ -47,8 +43,7 @@ BOOL CVekPlayerApp::InitInstance()
     Gdiplus::GdiplusStartupInput gdiplusInput;
     Gdiplus::GdiplusStartup(&m_gdiplusToken, &gdiplusInput, nullptr);
 
-    CMainFrame* frame = new (std::nothrow) CMainFrame;
-    if (!frame) return FALSE;
+    CMainFrame* frame = NewPlayerWindow(m_shared, this, std::move(m_files));
     m_pMainWnd = frame;
     frame->LoadFrame(IDR_MAINFRAME, 0xCF8000);
     return TRUE;
@@ -65,11 +60,6 @@ int CVekPlayerApp::ExitInstance()
         m_oleStarted = false;
     }
     return CWinApp::ExitInstance();
-}
-
-void CVekPlayerApp::OnAppAbout()
-{
-    // The preferences sheet comes with the preferences; until then there is no About page.
 }
 
 void CVekPlayerApp::OnWebsite()

@@ -2,7 +2,6 @@
 #include "engine/PlayEngine.h"
 
 #include "engine/PlayEngineHost.h"
-#include "manager/AppMsg.h"
 
 CPlayEngine::CPlayEngine(HWND notifyWindow, CPlayEngineHost& host) : notifyWindow_(notifyWindow), host_(host) {}
 

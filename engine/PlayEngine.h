@@ -16,6 +16,8 @@
 
 class CPlayEngineHost;
 
+constexpr UINT WM_GRAPHNOTIFY = WM_APP + 1;  // the filter graph's events to the player window
+
 class CPlayEngine {
 public:
     enum State : int {

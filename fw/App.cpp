@@ -1,24 +1,11 @@
 #include "fw/App.h"
 
-namespace {
-CWinApp* theApp = nullptr;
-}
-
-CWinApp* AfxGetApp()
-{
-    return theApp;
-}
-
 CWinApp::CWinApp()
 {
-    theApp = this;
     m_bAutoDelete = false;
 }
 
-CWinApp::~CWinApp()
-{
-    if (theApp == this) theApp = nullptr;
-}
+CWinApp::~CWinApp() = default;
 
 BOOL CWinApp::InitInstance()
 {

@@ -17,5 +17,3 @@ public:
     HINSTANCE m_hInstance = nullptr;
     int m_nCmdShow = SW_SHOWNORMAL;
 };
-
-CWinApp* AfxGetApp();

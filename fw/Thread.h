@@ -34,6 +34,8 @@ public:
 
     HANDLE ThreadHandle() const { return thread_.get(); }
     DWORD ThreadId() const { return threadId_; }
+    // The hidden window that thread messages are posted to; null before the thread runs.
+    HWND MessageWindow() const { return messageWnd_; }
 
     CWnd* m_pMainWnd = nullptr;
     // Delete the object when the thread ends (threads started with CreateThread).
@@ -44,7 +46,6 @@ public:
 protected:
     // Makes this object the current thread's (the main thread's application object).
     void AttachToCurrentThread();
-    HWND MessageWindow() const { return messageWnd_; }
 
 private:
     static DWORD WINAPI ThreadMain(void* param);

@@ -1,28 +1,27 @@
 #include "manager/MngrThr.h"
 
+#include "manager/SharedState.h"
 #include "manager/model/PlayModel.h"
-#include "managerui/MngrFrm.h"
-#include "player/MainFrame.h"
 #include "res/resource.h"
 
 #include <ole2.h>
 
 #include <cstdlib>
 
-CMngrThr* MngrThread = nullptr;
+CMngrThr::CMngrThr(SharedState& shared, std::unique_ptr<ManagerUi> ui) : shared_(shared), ui_(std::move(ui)) {}
 
-CMngrThr::CMngrThr() = default;
+CMngrThr::~CMngrThr() = default;
 
-CMngrThr::~CMngrThr()
+bool CMngrThr::Start(HWND player)
 {
-    if (MngrThread == this) MngrThread = nullptr;
+    player_ = player;
+    m_bAutoDelete = false;  // the player deletes the object after waiting for the thread
+    return CreateThread(THREAD_PRIORITY_NORMAL) && MessageWindow();
 }
 
 BOOL CMngrThr::InitInstance()
 {
-    m_bAutoDelete = false;  // the player deletes the object after waiting for the thread
-    m_pMainWnd = nullptr;   // closing the manager window never ends the thread
-    MngrThread = this;
+    m_pMainWnd = nullptr;  // closing the manager window never ends the thread
 
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
@@ -37,12 +36,13 @@ int CMngrThr::ExitInstance()
 {
     // Codes still queued behind code 0 are never handled, but their payloads are ours.
     MSG msg;
-    while (PeekMessageW(&msg, MessageWindow(), WM_APPMSG, WM_APPMSG, PM_REMOVE)) DiscardAppMsg(msg.wParam, msg.lParam);
+    while (PeekMessageW(&msg, MessageWindow(), WM_APPMSG, WM_APPMSG, PM_REMOVE)) AppMsg<ToManager>(msg.wParam, msg.lParam);
     if (model_) {
         model_->ReleaseLists();
         model_->Store().Close();
         model_.reset();
     }
+    ui_.reset();
     if (oleStarted_) {
         OleUninitialize();
         oleStarted_ = false;
@@ -52,101 +52,86 @@ int CMngrThr::ExitInstance()
 
 void CMngrThr::OnThreadMessage(UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_APPMSG) OnAppMsg(wp, lp);
+    if (msg != WM_APPMSG) return;
+    AppMsg<ToManager> received(wp, lp);
+    OnAppMsg(received);
 }
 
-void CMngrThr::OnAppMsg(WPARAM code, LPARAM lp)
+void CMngrThr::OnAppMsg(AppMsg<ToManager>& msg)
 {
-    switch (code) {
-    case APPMSG_QUIT:
-        if (MngrFrame) MngrFrame->DestroyWindow();
+    switch (msg.Code()) {
+    case ToManager::Quit:
+        if (ui_) ui_->DestroyWindow();
         PostQuitMessage(0);
         break;
-    case APPMSG_PLAYFILES:
-        if (auto files = AdoptPayload<FileList>(lp)) model_->PlayFiles(*files);
+    case ToManager::PlayFiles:
+        if (auto files = msg.Take<ToManager::PlayFiles>()) model_->PlayFiles(*files);
         break;
-    case APPMSG_NEXT:
-        model_->Next(lp != 0);
+    case ToManager::Next:
+        model_->Next(msg.Value() != 0);
         break;
-    case APPMSG_STOPPED:
-        model_->Deactivate();
+    case ToManager::Stopped: {
+        auto report = msg.Take<ToManager::Stopped>();
+        model_->Deactivate(report ? report->ticket : 0);
         break;
-    case APPMSG_PREVIOUS:
+    }
+    case ToManager::Previous:
         model_->Previous();
         break;
-    case APPMSG_START:
+    case ToManager::Start:
         model_->StartQueue();
         break;
-    case APPMSG_SHOWMANAGER:
+    case ToManager::ShowManager:
         OnShowManager();
         break;
-    case APPMSG_SHUFFLECHANGED:
+    case ToManager::ShuffleChanged:
         model_->RebuildShuffle();
         break;
-    case APPMSG_DURATION:
-        if (auto duration = AdoptPayload<int64_t>(lp)) model_->SetCurrentDuration(*duration);
+    case ToManager::Duration:
+        if (auto report = msg.Take<ToManager::Duration>()) model_->SetCurrentDuration(report->ticket, report->duration);
         break;
     default:
         break;
     }
 }
 
-void CMngrThr::DiscardAppMsg(WPARAM code, LPARAM lp)
-{
-    if (code == APPMSG_PLAYFILES) AdoptPayload<FileList>(lp);
-    if (code == APPMSG_DURATION) AdoptPayload<int64_t>(lp);
-}
-
 void CMngrThr::OnShowManager()
 {
-    if (MngrFrame) {
-        SetForegroundWindow(MngrFrame->m_hWnd);
-        return;
-    }
-    auto* frame = new CMngrFrm;
-    if (!frame->LoadFrame(IDR_MNGRFRAME, WS_OVERLAPPEDWINDOW, nullptr)) {
-        delete frame;
-        return;
-    }
-    ShowWindow(frame->m_hWnd, SW_SHOWNORMAL);
-    SetForegroundWindow(frame->m_hWnd);
-    if (MainFrame) PostMessageW(MainFrame->m_hWnd, WM_APPMSG, APPMSG_MANAGERSTATE, 1);
+    if (ui_ && ui_->ShowWindow(*this)) PostAppMsg<ToPlayer::ManagerState>(player_, 1);
 }
 
 void CMngrThr::PostPlay(std::unique_ptr<NowPlaying> item)
 {
-    if (!MainFrame) return;
-    if (item)
-        PostPayload(MainFrame->m_hWnd, WM_APPMSG, APPMSG_PLAY, std::move(item));
-    else
-        PostMessageW(MainFrame->m_hWnd, WM_APPMSG, APPMSG_PLAY, 0);
+    PostAppMsg<ToPlayer::Play>(player_, std::move(item));
 }
 
 void CMngrThr::PostStop()
 {
     // As the accelerator would send it.
-    if (MainFrame) PostMessageW(MainFrame->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_PLAYER_STOP, 1), 0);
+    if (player_) PostMessageW(player_, WM_COMMAND, MAKEWPARAM(ID_PLAY_STOP, 1), 0);
 }
 
 bool CMngrThr::ShuffleOn() const
 {
-    return MainFrame && MainFrame->ShuffleOn();
+    return shared_.shuffle.load(std::memory_order_relaxed);
 }
 
 bool CMngrThr::HasManagerWindow() const
 {
-    return MngrFrame != nullptr;
+    return ui_ && ui_->HasWindow();
 }
 
-void CMngrThr::RedrawItemRows(int32_t)
+void CMngrThr::RedrawItemRows(int32_t itemId)
 {
-    // The manager window has no item list yet.
+    if (ui_) ui_->RedrawItemRows(itemId);
 }
 
-void CMngrThr::RefreshListView(uint32_t, size_t)
+void CMngrThr::RefreshListView(uint32_t listId, size_t count)
 {
+    if (ui_) ui_->RefreshListView(listId, count);
 }
 
-void CMngrThr::AddListTab(uint32_t, const std::wstring&)
+void CMngrThr::AddListTab(uint32_t listId, const std::wstring& name)
 {
+    if (ui_) ui_->AddListTab(listId, name);
 }

@@ -2,30 +2,43 @@
 // The manager thread: owns the playlist model, the database and the manager window,
 // and answers the player's WM_APPMSG codes.
 #include "fw/Thread.h"
-#include "manager/AppMsg.h"
+#include "manager/ManagerUi.h"
+#include "manager/Protocol.h"
 #include "manager/model/ModelHost.h"
 
 #include <memory>
 
 class PlayModel;
+class SharedState;
 
 class CMngrThr : public CWinThread, private ModelHost {
 public:
-    CMngrThr();
+    CMngrThr(SharedState& shared, std::unique_ptr<ManagerUi> ui);
     ~CMngrThr() override;
+
+    // Starts the thread for the player window; returns once codes can be posted to it.
+    // Main thread.
+    bool Start(HWND player);
+
+    // Posts a code to the thread (any thread); see Protocol.h.
+    template <ToManager Code, class... Args>
+    bool Post(Args&&... args) const
+    {
+        return PostAppMsg<Code>(MessageWindow(), std::forward<Args>(args)...);
+    }
 
     BOOL InitInstance() override;
     int ExitInstance() override;
     void OnThreadMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
-    // The playlist model. Manager thread only.
+    // Manager thread only.
     PlayModel& Model() { return *model_; }
+    HWND PlayerWindow() const { return player_; }
+    SharedState& Shared() const { return shared_; }
 
 private:
-    void OnAppMsg(WPARAM code, LPARAM lp);
+    void OnAppMsg(AppMsg<ToManager>& msg);
     void OnShowManager();
-    // Frees the payload of a code that will not be handled.
-    static void DiscardAppMsg(WPARAM code, LPARAM lp);
 
     // ModelHost: the model's way out to the player and the manager window.
     void PostPlay(std::unique_ptr<NowPlaying> item) override;
@@ -36,10 +49,9 @@ private:
     void RefreshListView(uint32_t listId, size_t count) override;
     void AddListTab(uint32_t listId, const std::wstring& name) override;
 
+    SharedState& shared_;
+    std::unique_ptr<ManagerUi> ui_;
+    HWND player_ = nullptr;
     std::unique_ptr<PlayModel> model_;
     bool oleStarted_ = false;
 };
-
-// The manager thread object; set by the player when it starts the thread and by the
-// thread itself, cleared by the object's destructor.
-extern CMngrThr* MngrThread;

@@ -1,23 +1,20 @@
 #include "managerui/MngrFrm.h"
 
-#include "manager/AppMsg.h"
 #include "manager/MngrThr.h"
+#include "manager/Protocol.h"
 #include "manager/model/PlayModel.h"
-#include "player/MainFrame.h"
 
-CMngrFrm* MngrFrame = nullptr;
-
-CMngrFrm::CMngrFrm() = default;
+CMngrFrm::CMngrFrm(CMngrThr& thread, MngrFrmSlot& slot) : thread_(thread), slot_(slot) {}
 
 CMngrFrm::~CMngrFrm()
 {
-    if (MngrFrame == this) MngrFrame = nullptr;
+    if (slot_.frame == this) slot_.frame = nullptr;
 }
 
 void CMngrFrm::OnClose()
 {
     // Sent, not posted: the player has handled the close before this window goes.
-    if (MainFrame) ::SendMessageW(MainFrame->m_hWnd, WM_APPMSG, APPMSG_MANAGERSTATE, 0);
+    SendAppMsg<ToPlayer::ManagerState>(thread_.PlayerWindow(), 0);
     DestroyWindow();
 }
 
@@ -25,15 +22,15 @@ LRESULT CMngrFrm::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_CREATE:
-        MngrFrame = this;
+        slot_.frame = this;
         break;
     case WM_CLOSE:
         OnClose();
         return 0;
     case WM_DESTROY:
-        if (MngrFrame == this) MngrFrame = nullptr;
+        if (slot_.frame == this) slot_.frame = nullptr;
         // Without a window the model keeps only what plays.
-        if (MngrThread) MngrThread->Model().ReleaseLists();
+        thread_.Model().ReleaseLists();
         break;
     default:
         break;

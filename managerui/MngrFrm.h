@@ -2,9 +2,18 @@
 // The playlist manager window, on the manager thread.
 #include "fw/FrameWnd.h"
 
+class CMngrThr;
+class CMngrFrm;
+
+// Where the manager window is recorded while it exists; the window clears it when it
+// is destroyed. Manager thread only.
+struct MngrFrmSlot {
+    CMngrFrm* frame = nullptr;
+};
+
 class CMngrFrm : public CFrameWnd {
 public:
-    CMngrFrm();
+    CMngrFrm(CMngrThr& thread, MngrFrmSlot& slot);
     ~CMngrFrm() override;
 
 protected:
@@ -12,7 +21,7 @@ protected:
 
 private:
     void OnClose();
-};
 
-// The manager window, or null. Manager thread only.
-extern CMngrFrm* MngrFrame;
+    CMngrThr& thread_;
+    MngrFrmSlot& slot_;
+};

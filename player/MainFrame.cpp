@@ -1,33 +1,38 @@
 // The player window: construction, creation, settings and the end of the program.
 #include "player/MainFrame.h"
 
-#include "app/VekPlayerApp.h"
 #include "engine/PlayEngine.h"
-#include "manager/MngrThr.h"
+#include "manager/SharedState.h"
 #include "res/resource.h"
-#include "video/VideoState.h"
 #include "video/VideoWnd.h"
 
 #include <shellapi.h>
 #include <windowsx.h>
 
-CMainFrame* MainFrame = nullptr;
-CPlayEngine* PlayEngine = nullptr;
-
-CMainFrame::CMainFrame()
+CMainFrame::CMainFrame(SharedState& shared, std::unique_ptr<CMngrThr> manager, AppServices* app,
+                       std::unique_ptr<FileList> files)
+    : shared_(shared), manager_(std::move(manager)), app_(app), files_(std::move(files))
 {
     settings_ = LoadPlayerSettings();
-    shuffle_ = settings_.shuffle;
+    shared_.shuffle = settings_.shuffle;
+    shared_.repeat = settings_.repeat;
     painter_.DeriveColours(ArgbToColorRef(settings_.playerColor));
     menuFont_.reset(CreateFontIndirectW(&painter_.MenuFontDescription()));
     videoSettings_ = LoadVideoSettings();
-    VideoCentre = videoSettings_.vidPos;
-    VideoOnTop = videoSettings_.vidOnTop;
+    video_.centre = videoSettings_.vidPos;
+    video_.onTop = videoSettings_.vidOnTop;
 }
 
-CMainFrame::~CMainFrame()
+CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::ShuffleOn() const
 {
-    if (MainFrame == this) MainFrame = nullptr;
+    return shared_.shuffle.load(std::memory_order_relaxed);
+}
+
+bool CMainFrame::ShowControl() const
+{
+    return shared_.showControl.load(std::memory_order_relaxed);
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCTW& cs)
@@ -49,21 +54,19 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCTW& cs)
 
 LRESULT CMainFrame::OnCreate(CREATESTRUCTW*)
 {
-    MainFrame = this;
-    MngrThread = AfxBeginThread<CMngrThr>(THREAD_PRIORITY_NORMAL);
+    if (manager_ && !manager_->Start(m_hWnd)) manager_.reset();
 
     hotRegions_ = {
         {HOT_PLAYPAUSE, {40, 43, 69, 72}, false}, {HOT_NEXT, {74, 53, 92, 71}, false},
         {HOT_PREVIOUS, {17, 53, 35, 71}, false},  {HOT_REPEAT, {34, 79, 52, 86}, false},
         {HOT_SHUFFLE, {57, 79, 75, 86}, false},
     };
-    PlayEngine = new CPlayEngine(m_hWnd, *this);
+    engine_ = std::make_unique<CPlayEngine>(m_hWnd, static_cast<CPlayEngineHost&>(*this));
 
-    CVekPlayerApp* app = GetPlayerApp();
-    if (auto files = app ? app->TakeFiles() : nullptr) {
-        PostToManager(APPMSG_PLAYFILES, std::move(files));
+    if (files_ && !files_->empty()) {
+        PostToManager<ToManager::PlayFiles>(std::move(files_));
     } else {
-        PostToManager(APPMSG_SHOWMANAGER, 0);
+        PostToManager<ToManager::ShowManager>();
         RefreshTitle();
     }
     SetTimer(m_hWnd, kTrackTimer, 100, nullptr);
@@ -74,12 +77,11 @@ void CMainFrame::OnDestroy()
 {
     KillTimer(m_hWnd, kTrackTimer);
     DestroyVideoWindow();
-    if (CPlayEngine* engine = PlayEngine) {
-        PlayEngine = nullptr;
-        engine->ReleaseGraph();
-        delete engine;
+    if (engine_) {
+        engine_->ReleaseGraph();
+        engine_.reset();
     }
-    PostToManager(APPMSG_QUIT, 0);
+    PostToManager<ToManager::Quit>();
     SaveSettings();
     painter_.DropButtonImage();
     painter_.DropTextImage();
@@ -89,24 +91,17 @@ void CMainFrame::OnDestroy()
 
 void CMainFrame::WaitForManagerThread()
 {
-    CMngrThr* thread = MngrThread;
-    if (!thread) return;
-    HANDLE handle = thread->ThreadHandle();
+    if (!manager_) return;
+    HANDLE handle = manager_->ThreadHandle();
     while (MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
         MSG msg;
         PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     }
-    delete thread;
+    manager_.reset();
 }
 
 void CMainFrame::OnClose()
 {
-    CVekPlayerApp* app = GetPlayerApp();
-    if (app && app->m_sheet) {
-        // The sheet closes itself and posts WM_CLOSE again.
-        app->m_sheet->SendMessage(WM_APPMSG, APPMSG_CLOSESHEET, 3);
-        return;
-    }
     if (animDirection_ != 0) {
         animDirection_ = -99;  // destroyed when the animation ends
     } else if (shown_) {
@@ -127,16 +122,11 @@ void CMainFrame::OnEndSession(bool ending)
 
 void CMainFrame::SaveSettings()
 {
-    settings_.shuffle = shuffle_;
+    settings_.shuffle = ShuffleOn();
     SavePlayerWindowGroup(settings_);
-    videoSettings_.vidPos = VideoCentre;
-    videoSettings_.vidOnTop = VideoOnTop;
+    videoSettings_.vidPos = video_.centre;
+    videoSettings_.vidOnTop = video_.onTop;
     SaveVideoSettings(videoSettings_);
-}
-
-bool CMainFrame::PostToManager(WPARAM code, LPARAM value)
-{
-    return MngrThread && MngrThread->PostThreadMessage(WM_APPMSG, code, value);
 }
 
 bool CMainFrame::PostDroppedFiles(HDROP drop)
@@ -145,7 +135,7 @@ bool CMainFrame::PostDroppedFiles(HDROP drop)
     wchar_t path[MAX_PATH];
     for (UINT i = 0; DragQueryFileW(drop, i, path, MAX_PATH) != 0; ++i) files->push_back(path);
     if (files->empty()) return false;
-    PostToManager(APPMSG_PLAYFILES, std::move(files));
+    PostToManager<ToManager::PlayFiles>(std::move(files));
     return true;
 }
 
@@ -156,23 +146,33 @@ int CMainFrame::VideoRendererIndex() const
 
 HWND CMainFrame::GetVideoWindow()
 {
-    if (!VideoWnd) CVideoWnd::Create();
-    return VideoWnd ? VideoWnd->m_hWnd : nullptr;
+    if (!videoWnd_) videoWnd_ = CVideoWnd::Create(*this, video_, shared_);
+    return videoWnd_ ? videoWnd_->m_hWnd : nullptr;
 }
 
 void CMainFrame::DestroyVideoWindow()
 {
-    if (VideoWnd) VideoWnd->DestroyWindow();
+    if (videoWnd_) videoWnd_->DestroyWindow();
+}
+
+CVideoRenderer* CMainFrame::VideoRenderer() const
+{
+    return engine_ ? engine_->GetRenderer() : nullptr;
+}
+
+bool CMainFrame::GraphRunning() const
+{
+    return engine_ && engine_->GetState() == CPlayEngine::STATE_RUNNING;
 }
 
 void CMainFrame::FitVideo(SIZE displaySize)
 {
-    if (VideoWnd) VideoWnd->FitVideo(displaySize);
+    if (videoWnd_) videoWnd_->FitVideo(displaySize);
 }
 
 void CMainFrame::ApplyZoom(SIZE displaySize)
 {
-    if (VideoWnd) VideoWnd->ApplyZoom(displaySize);
+    if (videoWnd_) videoWnd_->ApplyZoom(displaySize);
 }
 
 LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
@@ -238,8 +238,11 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     case WM_GRAPHNOTIFY:
         OnGraphNotify();
         return 0;
-    case WM_APPMSG:
-        return OnAppMsg(wp, lp);
+    case WM_APPMSG: {
+        AppMsg<ToPlayer> received(wp, lp);
+        OnAppMsg(received);
+        return 0;
+    }
     default:
         return CFrameWnd::WindowProc(msg, wp, lp);
     }

@@ -5,13 +5,16 @@
 // (visibility, fading, mouse), MainFrameItem.cpp (current item and position),
 // MainFrameCommands.cpp (commands, keys, wheel), MainFrameBookmarks.cpp,
 // MainFrameAppMsg.cpp (the protocol with the manager thread).
-#include "settings/Settings.h"
 #include "engine/PlayEngineHost.h"
 #include "fw/FrameWnd.h"
 #include "fw/GdiHolders.h"
-#include "manager/AppMsg.h"
+#include "manager/MngrThr.h"
+#include "manager/Protocol.h"
 #include "player/HotRegion.h"
 #include "player/PuckPainter.h"
+#include "settings/Settings.h"
+#include "video/VideoHost.h"
+#include "video/VideoState.h"
 
 #include <atomic>
 #include <cstdint>
@@ -19,18 +22,30 @@
 #include <string>
 #include <vector>
 
+class AppServices;
 class CPlayEngine;
+class CVideoWnd;
+class SharedState;
 
-class CMainFrame : public CFrameWnd, private CPlayEngineHost {
+class CMainFrame : public CFrameWnd, private CPlayEngineHost, public VideoHost {
 public:
-    CMainFrame();
+    // The player window with the state it shares with the manager thread, the manager
+    // thread it starts when its window is created (and ends and deletes when its window
+    // goes), the application's services, and the command-line files (null: none, and
+    // the manager window opens instead).
+    CMainFrame(SharedState& shared, std::unique_ptr<CMngrThr> manager, AppServices* app,
+               std::unique_ptr<FileList> files);
     ~CMainFrame() override;
 
-    // Read by the manager thread when it chooses the next entry.
-    bool ShuffleOn() const { return shuffle_.load(std::memory_order_relaxed); }
+    bool ShuffleOn() const;
     int RepeatMode() const { return settings_.repeat; }
-    bool ManagerOpen() const { return managerOpen_; }
-    bool ShowControl() const { return showControl_; }
+    bool ManagerOpen() const override { return managerOpen_; }
+    bool ShowControl() const override;
+    // The engine, while the window exists; the video window, or null; the video state.
+    CPlayEngine* Engine() const { return engine_.get(); }
+    CVideoWnd* VideoWindow() const { return videoWnd_; }
+    VideoState& Video() { return video_; }
+    CMngrThr* ManagerThread() const { return manager_.get(); }
     const NowPlaying* CurrentItem() const { return current_.get(); }
     int Volume() const { return volume_; }
     bool Muted() const { return mute_; }
@@ -40,12 +55,12 @@ public:
     int32_t RemainingSeconds() const { return remainingSeconds_; }
     int64_t Bookmark(int n) const { return bookmarks_[n]; }
     int LoopIndex() const { return loopIndex_; }
-    bool Shown() const { return shown_; }
-    bool ContextMenuOpen() const { return contextMenuOpen_; }
+    bool Shown() const override { return shown_; }
+    bool ContextMenuOpen() const override { return contextMenuOpen_; }
     // Whether this program last showed (true) or hid the cursor with ShowCursor; the
     // video window shares the flag to keep the show count balanced.
-    bool CursorShown() const { return cursorShown_; }
-    void SetCursorShown(bool shown)
+    bool CursorShown() const override { return cursorShown_; }
+    void SetCursorShown(bool shown) override
     {
         if (cursorShown_ == shown) return;
         cursorShown_ = shown;
@@ -60,7 +75,7 @@ public:
 
     // Visibility (normal or transient mode, fading).
     void UpdateVisibility(bool force);
-    void HideIfTransient();
+    void HideIfTransient() override;
     void RedrawPuck();
     // Posts the files of a CF_HDROP to the manager thread; false when there were none.
     bool PostDroppedFiles(HDROP drop);
@@ -73,7 +88,7 @@ public:
     void Restart();
     HRESULT Resume();
     HRESULT StopPlayback();
-    void CloseMedia();
+    void CloseMedia() override;
 
     // Drawing.
     void ShowMessage(const std::wstring& text, bool alsoOnTag);
@@ -81,8 +96,8 @@ public:
     void UpdateMenuHeader();
 
     // Keys and wheel, also forwarded by the video window.
-    void OnKey(UINT key);
-    void OnWheel(UINT flags, short delta, POINT pt);
+    void OnKey(UINT key) override;
+    void OnWheel(UINT flags, short delta, POINT pt) override;
 
     static constexpr UINT_PTR kTrackTimer = 393;  // 100 ms: position and scrolling
     static constexpr UINT_PTR kFadeTimer = 168;   // 20 ms: appearing and fading
@@ -98,15 +113,14 @@ private:
     void OnClose();
     void OnEndSession(bool ending);
     void SaveSettings();
-    bool PostToManager(WPARAM code, LPARAM value);
-    // The payload is freed here when the post fails.
-    template <class T>
-    bool PostToManager(WPARAM code, std::unique_ptr<T> payload)
+    template <ToManager Code, class... Args>
+    bool PostToManager(Args&&... args)
     {
-        if (!PostToManager(code, reinterpret_cast<LPARAM>(payload.get()))) return false;
-        payload.release();
-        return true;
+        return manager_ && manager_->Post<Code>(std::forward<Args>(args)...);
     }
+    // Reports about the current item to the manager thread (codes 4 and 40).
+    void ReportStopped();
+    void ReportDuration();
     void WaitForManagerThread();
 
     // Window behaviour (MainFrameWindow.cpp).
@@ -185,7 +199,7 @@ private:
     bool OnDrawItem(DRAWITEMSTRUCT* dis);
 
     // Protocol (MainFrameAppMsg.cpp).
-    LRESULT OnAppMsg(WPARAM code, LPARAM lp);
+    void OnAppMsg(AppMsg<ToPlayer>& msg);
     void OnManagerState(LPARAM state);
     void OnFollowMove(bool end);
 
@@ -197,9 +211,22 @@ private:
     void ApplyZoom(SIZE displaySize) override;
     void OnGraphEvent(long code, LONG_PTR param1) override;
 
+    // VideoHost (the rest is public above).
+    HWND PlayerWindow() const override { return m_hWnd; }
+    void RunPlayerCommand(UINT id) override { ExecuteCommand(id); }
+    CVideoRenderer* VideoRenderer() const override;
+    bool GraphRunning() const override;
+    void OnVideoWindowGone() override { videoWnd_ = nullptr; }
+
+    SharedState& shared_;
+    std::unique_ptr<CMngrThr> manager_;
+    AppServices* app_;
+    std::unique_ptr<FileList> files_;
+    std::unique_ptr<CPlayEngine> engine_;
+    CVideoWnd* videoWnd_ = nullptr;  // deletes itself when its window is destroyed
+    VideoState video_;
     PlayerSettings settings_;
     VideoSettings videoSettings_;
-    std::atomic<bool> shuffle_{false};
 
     std::vector<HotRegion> hotRegions_;
     HotRegion* pressed_ = nullptr;
@@ -215,7 +242,6 @@ private:
     bool taskbarButton_ = true;
     int animDirection_ = 0;  // 1 appearing, -1 disappearing, -99 disappearing then destroying
     int animStep_ = 0;       // 0 to 10
-    bool showControl_ = false;
     bool mute_ = false;
     int volume_ = 100;
     std::wstring menuHeader_;
@@ -229,8 +255,3 @@ private:
     int32_t elapsedSeconds_ = 0;
     int32_t remainingSeconds_ = 0;
 };
-
-// The player window; set when it is created.
-extern CMainFrame* MainFrame;
-// The playback engine; created with the player window, deleted when it goes.
-extern CPlayEngine* PlayEngine;

@@ -2,44 +2,54 @@
 // (window title, menu header, passing messages).
 #include "player/MainFrame.h"
 
-#include "settings/Strings.h"
 #include "engine/PlayEngine.h"
-#include "manager/MoveLink.h"
+#include "manager/SharedState.h"
 #include "res/resource.h"
-#include "video/VideoState.h"
+#include "settings/Strings.h"
 #include "video/VideoWnd.h"
 
 #include <cwchar>
 
-LRESULT CMainFrame::OnAppMsg(WPARAM code, LPARAM lp)
+void CMainFrame::OnAppMsg(AppMsg<ToPlayer>& msg)
 {
-    switch (code) {
-    case APPMSG_PLAY:
-        if (auto item = AdoptPayload<NowPlaying>(lp)) {
-            if (!TakeItem(std::move(item))) PostToManager(APPMSG_STOPPED, 0);
+    switch (msg.Code()) {
+    case ToPlayer::Play:
+        if (auto item = msg.Take<ToPlayer::Play>()) {
+            if (!TakeItem(std::move(item))) ReportStopped();
         } else {
             OnEndOfList();
         }
         break;
-    case APPMSG_MANAGERSTATE:
-        OnManagerState(lp);
+    case ToPlayer::ManagerState:
+        OnManagerState(msg.Value());
         break;
-    case APPMSG_TOGGLECONTROL:
+    case ToPlayer::ToggleControl:
         OnShowControl(0);
         break;
-    case APPMSG_MANAGERACTIVATE:
-        if (lp == 0) OnActivate(WA_INACTIVE, nullptr);
+    case ToPlayer::ManagerActivate:
+        if (msg.Value() == 0) OnActivate(WA_INACTIVE, nullptr);
         break;
-    case APPMSG_FOLLOWMOVE:
+    case ToPlayer::FollowMove:
         OnFollowMove(false);
         break;
-    case APPMSG_FOLLOWMOVEEND:
+    case ToPlayer::FollowMoveEnd:
         OnFollowMove(true);
         break;
     default:
         break;
     }
-    return 0;
+}
+
+void CMainFrame::ReportStopped()
+{
+    std::unique_ptr<ItemReport> report;
+    if (current_) report.reset(new ItemReport{current_->ticket, 0});
+    PostToManager<ToManager::Stopped>(std::move(report));
+}
+
+void CMainFrame::ReportDuration()
+{
+    if (current_) PostToManager<ToManager::Duration>(std::make_unique<ItemReport>(ItemReport{current_->ticket, current_->duration}));
 }
 
 void CMainFrame::OnManagerState(LPARAM state)
@@ -50,29 +60,27 @@ void CMainFrame::OnManagerState(LPARAM state)
         return;
     }
     managerOpen_ = false;
-    if (state == 0 && !VideoWnd) {
+    if (state == 0 && !videoWnd_) {
         PostMessage(WM_CLOSE);
         return;
     }
     UpdateVisibility(false);
-    if (VideoWnd) SetForegroundWindow(GetVideoWindow());
+    if (videoWnd_) SetForegroundWindow(GetVideoWindow());
 }
 
 void CMainFrame::OnFollowMove(bool end)
 {
-    if (!showControl_) return;
+    if (!ShowControl()) return;
     MoveLink link;
     if (end) {
-        std::unique_ptr<MoveLink> taken = TakeMoveLink();
-        if (!taken) return;
-        link = *taken;
+        if (!shared_.TakeMoveLink(link)) return;
         RECT r = {link.x - link.dx, link.y - link.dy, link.x - link.dx + 108, link.y - link.dy + 108};
         MoveIntoArea(r, WorkAreaNearWindow(m_hWnd));
         settings_.mainPos = {r.left, r.top};
         SetWindowPos(m_hWnd, nullptr, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return;
     }
-    if (!ReadMoveLink(link)) return;
+    if (!shared_.ReadMoveLink(link)) return;
     SetWindowPos(m_hWnd, nullptr, link.x - link.dx, link.y - link.dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -80,17 +88,17 @@ void CMainFrame::ShowMessage(const std::wstring& text, bool alsoOnTag)
 {
     painter_.ShowMessage(text, m_hWnd);
     RedrawPuck();
-    if (alsoOnTag && VideoWnd) ShowTag(text);
+    if (alsoOnTag && videoWnd_) ShowTag(text);
 }
 
 void CMainFrame::RefreshTitle()
 {
     std::wstring caption = current_ ? current_->title + L" - Plumora" : std::wstring(L"Plumora");
     SetWindowTextW(m_hWnd, caption.c_str());
-    if (VideoWnd) SetWindowTextW(VideoWnd->m_hWnd, caption.c_str());
+    if (videoWnd_) SetWindowTextW(videoWnd_->m_hWnd, caption.c_str());
     UpdateMenuHeader();
     ShowMessage(current_ ? current_->title : std::wstring(), false);
-    if (VideoWnd) ShowTag(std::wstring());
+    if (videoWnd_) ShowTag(std::wstring());
 }
 
 void CMainFrame::UpdateMenuHeader()
@@ -101,7 +109,7 @@ void CMainFrame::UpdateMenuHeader()
     }
     if (HasVideo()) {
         wchar_t buf[64];
-        swprintf(buf, 64, L" (%i%%)", static_cast<int>(ZoomFactor * 100));
+        swprintf(buf, 64, L" (%i%%)", static_cast<int>(video_.zoomFactor * 100));
         menuHeader_ = current_->title + buf;
     } else {
         menuHeader_ = current_->title;

@@ -11,7 +11,7 @@
 
 bool CMainFrame::JumpToBookmark(int n)
 {
-    if (!PlayEngine || FAILED(PlayEngine->SetPosition(bookmarks_[n]))) return false;
+    if (!engine_ || FAILED(engine_->SetPosition(bookmarks_[n]))) return false;
     position_ = bookmarks_[n];
     painter_.DropTextImage();
     UpdateTimes();

@@ -1,13 +1,13 @@
 // The player's commands with their enabling and check-mark rules, the keys and the wheel.
 #include "player/MainFrame.h"
 
-#include "settings/Strings.h"
-#include "app/VekPlayerApp.h"
 #include "engine/PlayEngine.h"
+#include "manager/SharedState.h"
+#include "player/AppServices.h"
 #include "player/PuckGeometry.h"
 #include "res/resource.h"
-#include "video/TagWnd.h"
-#include "video/VideoState.h"
+#include "settings/Strings.h"
+#include "video/VideoWnd.h"
 
 #include <commdlg.h>
 #include <shlobj.h>
@@ -53,12 +53,12 @@ bool CMainFrame::OnCmdMsg(UINT id, CCmdUI* ui)
 
 bool CMainFrame::HasGraph() const
 {
-    return PlayEngine && PlayEngine->GetGraph() != nullptr;
+    return engine_ && engine_->GetGraph() != nullptr;
 }
 
 bool CMainFrame::HasVideo() const
 {
-    return PlayEngine && PlayEngine->GetRenderer() && PlayEngine->GetRenderer()->HasVideo();
+    return engine_ && engine_->GetRenderer() && engine_->GetRenderer()->HasVideo();
 }
 
 void CMainFrame::OnUpdateHasGraph(CCmdUI& ui)
@@ -74,7 +74,7 @@ void CMainFrame::OnUpdateHasVideo(CCmdUI& ui)
 void CMainFrame::OnUpdateShowControl(CCmdUI& ui)
 {
     ui.Enable(TransientMode());
-    ui.SetCheck(showControl_ ? 1 : 0);
+    ui.SetCheck(ShowControl() ? 1 : 0);
 }
 
 void CMainFrame::OnUpdateMute(CCmdUI& ui)
@@ -85,14 +85,14 @@ void CMainFrame::OnUpdateMute(CCmdUI& ui)
 void CMainFrame::OnUpdateFullScreen(CCmdUI& ui)
 {
     ui.Enable(HasVideo());
-    ui.SetCheck(FullScreen ? 1 : 0);
+    ui.SetCheck(video_.fullScreen ? 1 : 0);
 }
 
 void CMainFrame::OnUpdateAlwaysOnTop(CCmdUI& ui)
 {
-    if (VideoWnd) {
-        ui.Enable(!FullScreen);
-        ui.SetCheck(VideoOnTop || FullScreen ? 1 : 0);
+    if (videoWnd_) {
+        ui.Enable(!video_.fullScreen);
+        ui.SetCheck(video_.onTop || video_.fullScreen ? 1 : 0);
     } else {
         ui.Enable(!managerOpen_);
         ui.SetCheck(settings_.mainOnTop || managerOpen_ ? 1 : 0);
@@ -101,37 +101,36 @@ void CMainFrame::OnUpdateAlwaysOnTop(CCmdUI& ui)
 
 void CMainFrame::OnUpdateZoom(CCmdUI& ui)
 {
-    ui.Enable(HasVideo() && !FullScreen);
+    ui.Enable(HasVideo() && !video_.fullScreen);
 }
 
 void CMainFrame::ShowTag(const std::wstring& text)
 {
-    HWND video = VideoWnd ? GetVideoWindow() : nullptr;
-    if (!video) return;
+    if (!videoWnd_) return;
     // No text: the title the context menu shows as its header.
-    CTagWnd::ShowTag(text.empty() ? MenuHeaderText() : text, video, painter_.Colours(), painter_.MenuFontDescription());
+    videoWnd_->ShowTag(text.empty() ? MenuHeaderText() : text, painter_.Colours(), painter_.MenuFontDescription());
 }
 
 void CMainFrame::OnPlayPause(UINT)
 {
-    const int state = PlayEngine ? PlayEngine->GetState() : CPlayEngine::STATE_NOGRAPH;
+    const int state = engine_ ? engine_->GetState() : CPlayEngine::STATE_NOGRAPH;
     if (state == CPlayEngine::STATE_RUNNING) {
-        if (SUCCEEDED(PlayEngine->Pause())) {
+        if (SUCCEEDED(engine_->Pause())) {
             painter_.DropButtonImage();
             RedrawPuck();
-            if (VideoWnd) ShowTag(LoadResString(IDS_PAUSE));
+            if (videoWnd_) ShowTag(LoadResString(IDS_PAUSE));
         }
     } else if (state == CPlayEngine::STATE_PAUSED) {
-        if (SUCCEEDED(Resume()) && VideoWnd) ShowTag(LoadResString(IDS_PLAY));
+        if (SUCCEEDED(Resume()) && videoWnd_) ShowTag(LoadResString(IDS_PLAY));
     } else {
         // A stopped item is not resumed: the manager starts the queue.
-        PostToManager(APPMSG_START, 0);
+        PostToManager<ToManager::Start>();
     }
 }
 
 void CMainFrame::OnStop(UINT)
 {
-    if (SUCCEEDED(StopPlayback()) && VideoWnd) ShowTag(LoadResString(IDS_STOP));
+    if (SUCCEEDED(StopPlayback()) && videoWnd_) ShowTag(LoadResString(IDS_STOP));
 }
 
 void CMainFrame::OnRestart(UINT)
@@ -141,24 +140,25 @@ void CMainFrame::OnRestart(UINT)
 
 void CMainFrame::OnNext(UINT)
 {
-    PostToManager(APPMSG_NEXT, 2);
+    PostToManager<ToManager::Next>(2);
 }
 
 void CMainFrame::OnPrevious(UINT)
 {
-    PostToManager(APPMSG_PREVIOUS, 2);
+    PostToManager<ToManager::Previous>(2);
 }
 
 void CMainFrame::OnSwitchToPlaylist(UINT)
 {
-    PostToManager(APPMSG_SHOWMANAGER, 0);
+    PostToManager<ToManager::ShowManager>();
 }
 
 void CMainFrame::OnShowControl(UINT)
 {
     if (!TransientMode()) return;
-    showControl_ = !showControl_;
-    UpdateVisibility(showControl_);
+    const bool on = !ShowControl();
+    shared_.showControl = on;
+    UpdateVisibility(on);
 }
 
 void CMainFrame::OnVolume(UINT id)
@@ -188,6 +188,7 @@ void CMainFrame::OnRepeat(UINT id)
         mode = mode == 1 ? 0 : 1;
     else
         mode = 0;
+    shared_.repeat = mode;
     painter_.DropButtonImage();
     ShowRepeatMessage();
 }
@@ -200,9 +201,9 @@ void CMainFrame::ShowRepeatMessage()
 
 void CMainFrame::OnShuffle(UINT)
 {
-    const bool on = !shuffle_.load();
-    shuffle_ = on;  // written before the manager thread is told
-    PostToManager(APPMSG_SHUFFLECHANGED, on ? 1 : 0);
+    const bool on = !ShuffleOn();
+    shared_.shuffle = on;  // written before the manager thread is told
+    PostToManager<ToManager::ShuffleChanged>(on ? 1 : 0);
     painter_.DropButtonImage();
     ShowMessage(LoadResString(on ? IDS_SHUFFLE : IDS_SHUFFLE_OFF), false);
 }
@@ -235,14 +236,14 @@ void CMainFrame::OnOpen(UINT)
             if (!first.empty() && first.back() != L'\\') first += L'\\';
             for (; *p; p += wcslen(p) + 1) files->push_back(first + p);
         }
-        if (!files->empty()) PostToManager(APPMSG_PLAYFILES, std::move(files));
+        if (!files->empty()) PostToManager<ToManager::PlayFiles>(std::move(files));
     }
     HideIfTransient();
 }
 
 void CMainFrame::OnFileLocation(UINT)
 {
-    if (current_) CVekPlayerApp::OpenFileLocation(current_->path);
+    if (current_ && app_) app_->OpenFileLocation(current_->path);
 }
 
 void CMainFrame::OnProperties(UINT)
@@ -252,9 +253,9 @@ void CMainFrame::OnProperties(UINT)
 
 void CMainFrame::OnFullScreen(UINT)
 {
-    if (!VideoWnd) return;
-    FullScreen = !FullScreen;
-    if (HasVideo()) PlayEngine->FitVideoWindow();
+    if (!videoWnd_) return;
+    video_.fullScreen = !video_.fullScreen;
+    if (HasVideo()) engine_->FitVideoWindow();
     UpdateMenuHeader();
     painter_.DropTextImage();
     RedrawPuck();
@@ -264,14 +265,14 @@ void CMainFrame::OnFullScreen(UINT)
 
 void CMainFrame::OnNewWindow(UINT)
 {
-    if (current_) CVekPlayerApp::StartNewWindow(current_->path);
+    if (current_ && app_) app_->StartNewWindow(current_->path);
 }
 
 void CMainFrame::OnAlwaysOnTop(UINT)
 {
-    if (VideoWnd) {
-        VideoOnTop = !VideoOnTop;
-        SetWindowPos(GetVideoWindow(), VideoOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+    if (videoWnd_) {
+        video_.onTop = !video_.onTop;
+        SetWindowPos(GetVideoWindow(), video_.onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                      SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
         return;
     }
@@ -281,9 +282,9 @@ void CMainFrame::OnAlwaysOnTop(UINT)
 
 void CMainFrame::OnZoom(UINT id)
 {
-    if (FullScreen || !HasVideo()) return;
-    ZoomFactor = ZoomStep(ZoomFactor, id == ID_VIEW_ZOOMIN);
-    PlayEngine->ZoomVideoWindow();
+    if (video_.fullScreen || !HasVideo()) return;
+    video_.zoomFactor = ZoomStep(video_.zoomFactor, id == ID_VIEW_ZOOMIN);
+    engine_->ZoomVideoWindow();
     UpdateMenuHeader();
     painter_.DropTextImage();
     RedrawPuck();
@@ -292,7 +293,7 @@ void CMainFrame::OnZoom(UINT id)
 
 void CMainFrame::OnExit(UINT)
 {
-    if (managerOpen_ && VideoWnd && GetActiveWindow() == GetVideoWindow()) {
+    if (managerOpen_ && videoWnd_ && GetActiveWindow() == GetVideoWindow()) {
         CloseMedia();
         return;
     }
@@ -301,7 +302,7 @@ void CMainFrame::OnExit(UINT)
 
 void CMainFrame::OnAbout(UINT)
 {
-    if (CVekPlayerApp* app = GetPlayerApp()) app->OnAppAbout();
+    if (app_) app_->ShowAbout();
 }
 
 void CMainFrame::OnWheel(UINT flags, short delta, POINT)

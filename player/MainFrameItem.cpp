@@ -4,9 +4,8 @@
 #include "player/MainFrame.h"
 
 #include "engine/PlayEngine.h"
-#include "manager/MngrThr.h"
+#include "video/VideoWnd.h"
 #include "res/resource.h"
-#include "video/VideoState.h"
 
 namespace {
 
@@ -23,13 +22,13 @@ bool CMainFrame::TakeItem(std::unique_ptr<NowPlaying> item)
     std::unique_ptr<NowPlaying> old = std::move(current_);
     current_ = std::move(item);
 
-    if (old && PlayEngine && PlayEngine->GetGraph() && _wcsicmp(old->path.c_str(), current_->path.c_str()) == 0) {
+    if (old && engine_ && engine_->GetGraph() && _wcsicmp(old->path.c_str(), current_->path.c_str()) == 0) {
         // The next track of the same file, or the same file again: the graph goes on.
         if (position_ < current_->begin - kTenthSecond || position_ > current_->begin + kTenthSecond) RewindItem();
         RefreshDuration();
         UpdateStopPosition();
-        int state = PlayEngine->GetState();
-        if (state == CPlayEngine::STATE_PAUSED || state == CPlayEngine::STATE_STOPPED) PlayEngine->Run();
+        int state = engine_->GetState();
+        if (state == CPlayEngine::STATE_PAUSED || state == CPlayEngine::STATE_STOPPED) engine_->Run();
         painter_.DropButtonImage();
         RefreshTitle();
         return true;
@@ -40,7 +39,7 @@ bool CMainFrame::TakeItem(std::unique_ptr<NowPlaying> item)
 bool CMainFrame::OpenItem()
 {
     bool result = false;
-    HRESULT hr = PlayEngine ? PlayEngine->OpenFile(current_->path.c_str()) : E_POINTER;
+    HRESULT hr = engine_ ? engine_->OpenFile(current_->path.c_str()) : E_POINTER;
     if (FAILED(hr)) {
         current_.reset();
     } else {
@@ -52,9 +51,9 @@ bool CMainFrame::OpenItem()
         UpdateStopPosition();
         ApplyVolume();
         if (current_->begin > 0) SeekTo(current_->begin);
-        int state = PlayEngine->GetState();
+        int state = engine_->GetState();
         if (state == CPlayEngine::STATE_PAUSED || state == CPlayEngine::STATE_STOPPED)
-            result = SUCCEEDED(PlayEngine->Run());
+            result = SUCCEEDED(engine_->Run());
     }
     painter_.DropButtonImage();
     RefreshTitle();
@@ -64,15 +63,14 @@ bool CMainFrame::OpenItem()
 
 void CMainFrame::RefreshDuration()
 {
-    if (!current_ || !PlayEngine) return;
+    if (!current_ || !engine_) return;
     const bool wasUnknown = current_->duration == 0;
     LONGLONG duration = current_->duration;
-    if (SUCCEEDED(PlayEngine->GetDuration(&duration))) current_->duration = duration;
+    if (SUCCEEDED(engine_->GetDuration(&duration))) current_->duration = duration;
     if (current_->end > 0 && current_->duration > current_->end) current_->duration = current_->end;
     current_->duration -= current_->begin;
     if (current_->duration < 0) current_->duration = 0;
-    if (wasUnknown && current_->duration > 0)
-        PostToManager(APPMSG_DURATION, std::make_unique<int64_t>(current_->duration));
+    if (wasUnknown && current_->duration > 0) ReportDuration();
 }
 
 void CMainFrame::UpdateStopPosition()
@@ -106,7 +104,7 @@ void CMainFrame::UpdateTimes()
 
 bool CMainFrame::SeekTo(int64_t time)
 {
-    if (!PlayEngine || FAILED(PlayEngine->SetPosition(time))) return false;
+    if (!engine_ || FAILED(engine_->SetPosition(time))) return false;
     position_ = time;
     painter_.DropTextImage();
     UpdateTimes();
@@ -135,10 +133,10 @@ void CMainFrame::Restart()
 
 HRESULT CMainFrame::Resume()
 {
-    if (!PlayEngine) return VFW_E_WRONG_STATE;
-    int state = PlayEngine->GetState();
+    if (!engine_) return VFW_E_WRONG_STATE;
+    int state = engine_->GetState();
     if (state != CPlayEngine::STATE_PAUSED && state != CPlayEngine::STATE_STOPPED) return VFW_E_WRONG_STATE;
-    HRESULT hr = PlayEngine->Run();
+    HRESULT hr = engine_->Run();
     if (SUCCEEDED(hr)) {
         painter_.DropButtonImage();
         RedrawPuck();
@@ -148,12 +146,12 @@ HRESULT CMainFrame::Resume()
 
 HRESULT CMainFrame::StopPlayback()
 {
-    if (!PlayEngine) return VFW_E_WRONG_STATE;
-    int state = PlayEngine->GetState();
+    if (!engine_) return VFW_E_WRONG_STATE;
+    int state = engine_->GetState();
     if (state != CPlayEngine::STATE_RUNNING && state != CPlayEngine::STATE_PAUSED) return VFW_E_WRONG_STATE;
-    HRESULT hr = PlayEngine->Stop();
+    HRESULT hr = engine_->Stop();
     if (SUCCEEDED(hr)) {
-        PostToManager(APPMSG_STOPPED, 0);
+        ReportStopped();
         painter_.DropButtonImage();
         painter_.DropTextImage();
         RedrawPuck();
@@ -164,7 +162,7 @@ HRESULT CMainFrame::StopPlayback()
 void CMainFrame::CloseMedia()
 {
     ExecuteCommand(ID_PLAY_STOP);
-    if (PlayEngine) PlayEngine->ReleaseGraph();
+    if (engine_) engine_->ReleaseGraph();
     DestroyVideoWindow();
     loopIndex_ = 0;
     for (int64_t& mark : bookmarks_) mark = 0;
@@ -175,16 +173,16 @@ void CMainFrame::CloseMedia()
 
 void CMainFrame::ApplyVolume()
 {
-    if (PlayEngine) PlayEngine->SetVolume(mute_ ? 0 : volume_);
+    if (engine_) engine_->SetVolume(mute_ ? 0 : volume_);
 }
 
 void CMainFrame::OnTrackTimer()
 {
-    if (painter_.ScrollTick() && !(PlayEngine && PlayEngine->GetState() == CPlayEngine::STATE_RUNNING)) RedrawPuck();
+    if (painter_.ScrollTick() && !(engine_ && engine_->GetState() == CPlayEngine::STATE_RUNNING)) RedrawPuck();
 
-    if (!PlayEngine || PlayEngine->GetState() != CPlayEngine::STATE_RUNNING) return;
+    if (!engine_ || engine_->GetState() != CPlayEngine::STATE_RUNNING) return;
     LONGLONG position = position_;
-    if (SUCCEEDED(PlayEngine->GetPosition(&position))) position_ = position;
+    if (SUCCEEDED(engine_->GetPosition(&position))) position_ = position;
     UpdateTimes();
 
     if (position_ > stopPosition_) {
@@ -193,7 +191,7 @@ void CMainFrame::OnTrackTimer()
         else if (settings_.repeat == 1)
             Restart();
         else
-            PostToManager(APPMSG_NEXT, settings_.repeat);
+            PostToManager<ToManager::Next>(settings_.repeat);
         return;
     }
     RedrawPuck();
@@ -203,7 +201,7 @@ void CMainFrame::OnEndOfList()
 {
     if (settings_.repeat == 0) {
         ExecuteCommand(ID_PLAY_STOP);
-        if (FullScreen) ExecuteCommand(ID_VIEW_FULLSCREEN);
+        if (video_.fullScreen) ExecuteCommand(ID_VIEW_FULLSCREEN);
     } else if (RewindItem()) {
         Resume();
     }
@@ -211,7 +209,7 @@ void CMainFrame::OnEndOfList()
 
 void CMainFrame::OnGraphNotify()
 {
-    if (PlayEngine) PlayEngine->PumpEvents();
+    if (engine_) engine_->PumpEvents();
 }
 
 void CMainFrame::OnGraphEvent(long code, LONG_PTR)
@@ -223,7 +221,7 @@ void CMainFrame::OnGraphEvent(long code, LONG_PTR)
             if (settings_.repeat == 1)
                 Restart();
             else
-                PostToManager(APPMSG_NEXT, settings_.repeat);
+                PostToManager<ToManager::Next>(settings_.repeat);
         }
         break;
     case EC_USERABORT:
@@ -231,12 +229,12 @@ void CMainFrame::OnGraphEvent(long code, LONG_PTR)
         break;
     case EC_ERRORABORT: {
         OAFilterState state = State_Running;
-        if (PlayEngine && SUCCEEDED(PlayEngine->GetGraphState(&state)) && state == State_Stopped)
+        if (engine_ && SUCCEEDED(engine_->GetGraphState(&state)) && state == State_Stopped)
             ExecuteCommand(ID_PLAY_STOP);
         break;
     }
     case EC_PAUSED:
-        if (PlayEngine) PlayEngine->RefreshVideoSize();
+        if (engine_) engine_->RefreshVideoSize();
         break;
     default:
         break;

@@ -3,14 +3,12 @@
 #include "player/MainFrame.h"
 
 #include "engine/PlayEngine.h"
-#include "manager/MoveLink.h"
 #include "player/PuckGeometry.h"
 #include "res/resource.h"
-#include "video/VideoState.h"
 
 bool CMainFrame::TransientMode() const
 {
-    return VideoWnd != nullptr || managerOpen_;
+    return videoWnd_ != nullptr || managerOpen_;
 }
 
 void CMainFrame::SwitchStyle(bool taskbar)
@@ -28,7 +26,7 @@ void CMainFrame::SwitchStyle(bool taskbar)
 
 void CMainFrame::ApplyCursorRule()
 {
-    if (shown_ != cursorShown_ && (shown_ || (FullScreen && !contextMenuOpen_))) {
+    if (shown_ != cursorShown_ && (shown_ || (video_.fullScreen && !contextMenuOpen_))) {
         cursorShown_ = shown_;
         ShowCursor(shown_ ? TRUE : FALSE);
     }
@@ -50,7 +48,7 @@ void CMainFrame::StartFadeOut()
 void CMainFrame::UpdateVisibility(bool force)
 {
     const bool transient = TransientMode();
-    if (transient && !force && !showControl_) {
+    if (transient && !force && !ShowControl()) {
         if (!shown_ || GetKeyState(VK_SHIFT) < 0) return;
         StartFadeOut();
         ApplyCursorRule();
@@ -100,7 +98,7 @@ void CMainFrame::UpdateVisibility(bool force)
 
 void CMainFrame::HideIfTransient()
 {
-    if (!shown_ || showControl_ || !TransientMode()) return;
+    if (!shown_ || ShowControl() || !TransientMode()) return;
     StartFadeOut();
     ApplyCursorRule();
 }
@@ -140,7 +138,7 @@ PuckFrame CMainFrame::MakeFrame() const
     f.duration = current_ ? current_->duration : 0;
     f.elapsedSeconds = elapsedSeconds_;
     f.remainingSeconds = remainingSeconds_;
-    f.running = PlayEngine && PlayEngine->GetState() == CPlayEngine::STATE_RUNNING;
+    f.running = engine_ && engine_->GetState() == CPlayEngine::STATE_RUNNING;
     f.repeat = settings_.repeat;
     f.shuffle = ShuffleOn();
     f.regions = hotRegions_;
@@ -238,7 +236,7 @@ void CMainFrame::OnActivate(UINT state, HWND)
 
 void CMainFrame::OnExitSizeMove()
 {
-    if (showControl_ || !TransientMode()) {
+    if (ShowControl() || !TransientMode()) {
         RECT r;
         GetWindowRect(m_hWnd, &r);
         settings_.mainPos = {r.left, r.top};

@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-CTagWnd* TagWnd = nullptr;
-
 namespace {
 
 COLORREF ToColorRef(DWORD argb)
@@ -34,22 +32,26 @@ LONG ScreenTop(HWND owner)
 
 }  // namespace
 
-CTagWnd::CTagWnd(HWND owner, const LOGFONTW& font) : font_(CreateFontIndirectW(&font)), owner_(owner) {}
-
-bool CTagWnd::ShowTag(const std::wstring& text, HWND owner, const PuckColors& colours, const LOGFONTW& font)
+CTagWnd::CTagWnd(CTagWnd*& slot, HWND owner, const LOGFONTW& font)
+    : font_(CreateFontIndirectW(&font)), owner_(owner), slot_(slot)
 {
-    if (!TagWnd) {
-        auto* tag = new CTagWnd(owner, font);
+}
+
+bool CTagWnd::ShowTag(CTagWnd*& slot, const std::wstring& text, HWND owner, const PuckColors& colours,
+                      const LOGFONTW& font)
+{
+    if (!slot) {
+        auto* tag = new CTagWnd(slot, owner, font);
         if (!tag->CreateEx(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT, RegisterWndClass(CS_SAVEBITS), L"",
                            WS_POPUP, 0, 0, 10, 10, owner, nullptr)) {
             delete tag;
             return false;
         }
         tag->ownsSelf_ = true;
-        TagWnd = tag;
+        slot = tag;
     }
-    TagWnd->colours_ = colours;
-    TagWnd->LayoutTag(text);
+    slot->colours_ = colours;
+    slot->LayoutTag(text);
     return true;
 }
 
@@ -159,7 +161,7 @@ LRESULT CTagWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
 void CTagWnd::OnDestroy()
 {
     KillTimer(m_hWnd, kLifeTimer);
-    if (TagWnd == this) TagWnd = nullptr;
+    if (slot_ == this) slot_ = nullptr;
 }
 
 void CTagWnd::PostNcDestroy()

@@ -19,10 +19,10 @@ public:
     static constexpr BYTE kAlpha = 223;      // constant opacity of the whole tag
 
     // Shows text over owner and (re)starts the three seconds. Creates the tag window
-    // when there is none, with this owner and a font made from the given description
+    // when slot holds none (and records it there until its window is destroyed), with this owner and a font made from the given description
     // (the player's menu font); an existing tag keeps its owner and font. The colours
     // are the player's current set. False when the window cannot be created.
-    static bool ShowTag(const std::wstring& text, HWND owner, const PuckColors& colours, const LOGFONTW& font);
+    static bool ShowTag(CTagWnd*& slot, const std::wstring& text, HWND owner, const PuckColors& colours, const LOGFONTW& font);
 
     // Called by the owner after it moved: the tag goes along with the same text; the
     // running three seconds are not restarted.
@@ -43,7 +43,7 @@ protected:
     void PostNcDestroy() override;
 
 private:
-    CTagWnd(HWND owner, const LOGFONTW& font);
+    CTagWnd(CTagWnd*& slot, HWND owner, const LOGFONTW& font);
 
     // Measures the text, places the tag over the owner, paints it, shows it and
     // restarts the timer.
@@ -59,9 +59,7 @@ private:
     POINT tagPos_ = {0, 0};
     SIZE tagSize_ = {0, 0};
     HWND owner_;
+    CTagWnd*& slot_;
     PuckColors colours_;
     bool ownsSelf_ = false;  // set once the window exists; until then a failed creation leaves the object to ShowTag
 };
-
-// The tag window, or null; cleared when its window is destroyed. Main thread only.
-extern CTagWnd* TagWnd;

@@ -1,11 +1,5 @@
 #include "video/VideoState.h"
 
-CVideoWnd* VideoWnd = nullptr;
-bool FullScreen = false;
-float ZoomFactor = 1.0f;
-POINT VideoCentre = {-1, -1};
-bool VideoOnTop = false;
-
 float ZoomStep(float factor, bool zoomIn)
 {
     if (zoomIn) {

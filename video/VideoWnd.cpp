@@ -1,29 +1,24 @@
 // The video window's life, its messages, painting, activation and moving.
 #include "video/VideoWnd.h"
 
-#include "settings/Settings.h"
-#include "engine/PlayEngine.h"
-#include "manager/AppMsg.h"
-#include "manager/MoveLink.h"
-#include "player/MainFrame.h"
+#include "engine/VideoRenderer.h"
+#include "manager/Protocol.h"
+#include "manager/SharedState.h"
 #include "res/resource.h"
+#include "settings/Settings.h"
 #include "video/TagWnd.h"
-#include "video/VideoState.h"
 
 #include <windowsx.h>
 
 #include <memory>
 
-CVideoWnd* CVideoWnd::Create()
+CVideoWnd* CVideoWnd::Create(VideoHost& host, VideoState& state, SharedState& shared)
 {
-    std::unique_ptr<CVideoWnd> wnd(new CVideoWnd());
+    std::unique_ptr<CVideoWnd> wnd(new CVideoWnd(host, state, shared));
     const wchar_t* cls =
         RegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, LoadCursorW(nullptr, IDC_ARROW), nullptr, nullptr);
-    // VideoWnd is set first: WM_CREATE and what follows may already ask for it.
-    VideoWnd = wnd.get();
     if (!wnd->CreateEx(WS_EX_APPWINDOW, cls, L"Plumora", WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, 10, 10, 320, 240,
                        nullptr, nullptr)) {
-        VideoWnd = nullptr;
         return nullptr;
     }
     wnd->ownsItself_ = true;
@@ -48,7 +43,7 @@ LRESULT CVideoWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         case WM_ERASEBKGND:
             return TRUE;
         case WM_DISPLAYCHANGE:
-            if (PlayEngine && PlayEngine->GetRenderer()) PlayEngine->GetRenderer()->OnDisplayChange();
+            if (CVideoRenderer* renderer = host_.VideoRenderer()) renderer->OnDisplayChange();
             return 0;
         case WM_SETCURSOR:
             return OnSetCursor(reinterpret_cast<HWND>(wp));
@@ -62,24 +57,22 @@ LRESULT CVideoWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
             OnLButtonUp();
             return 0;
         case WM_LBUTTONDBLCLK:
-            if (MainFrame) MainFrame->ExecuteCommand(ID_VIEW_FULLSCREEN);
+            host_.RunPlayerCommand(ID_VIEW_FULLSCREEN);
             return 0;
         case WM_MBUTTONDOWN:
             return 0;
         case WM_MBUTTONUP:
-            if (MainFrame) MainFrame->ExecuteCommand(ID_SHOW_CONTROL);
+            host_.RunPlayerCommand(ID_SHOW_CONTROL);
             return 0;
         case WM_CONTEXTMENU:
-            if (MainFrame) MainFrame->SendMessage(WM_CONTEXTMENU, wp, lp);
+            ::SendMessageW(host_.PlayerWindow(), WM_CONTEXTMENU, wp, lp);
             return 0;
         case WM_MOUSEWHEEL:
-            if (MainFrame)
-                MainFrame->OnWheel(GET_KEYSTATE_WPARAM(wp), GET_WHEEL_DELTA_WPARAM(wp),
-                                   {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+            host_.OnWheel(GET_KEYSTATE_WPARAM(wp), GET_WHEEL_DELTA_WPARAM(wp), {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
             return 0;
         case WM_KEYDOWN:
             PostMessage(WM_SETCURSOR, 0, 0);
-            if (MainFrame) MainFrame->OnKey(static_cast<UINT>(wp));
+            host_.OnKey(static_cast<UINT>(wp));
             return 0;
         case WM_KEYUP:
             PostMessage(WM_SETCURSOR, 0, 0);
@@ -93,7 +86,7 @@ LRESULT CVideoWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
             return Default();
         case WM_MOVE: {
             const LRESULT result = Default();
-            if (TagWnd) TagWnd->FollowOwner();
+            if (tag_) tag_->FollowOwner();
             return result;
         }
         case WM_SIZE:
@@ -111,8 +104,8 @@ LRESULT CVideoWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
             OnCursorTimer();
             return 0;
         case WM_COMMAND:
-            if (LOWORD(wp) == ID_ALWAYS_ON_TOP && !FullScreen) {
-                VideoOnTop = !VideoOnTop;
+            if (LOWORD(wp) == ID_ALWAYS_ON_TOP && !state_.fullScreen) {
+                state_.onTop = !state_.onTop;
                 ApplyOnTop();
                 return 0;
             }
@@ -124,28 +117,27 @@ LRESULT CVideoWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
 
 void CVideoWnd::OnCreate()
 {
-    if (VideoCentre.y < 0) {
+    if (state_.centre.y < 0) {
         RECT work = WorkAreaNearWindow(m_hWnd);
-        VideoCentre = {(work.left + work.right) / 2, (work.top + work.bottom) / 2};
+        state_.centre = {(work.left + work.right) / 2, (work.top + work.bottom) / 2};
     }
 }
 
 void CVideoWnd::OnDestroy()
 {
-    if (VideoWnd == this) VideoWnd = nullptr;
     KillTimer(m_hWnd, kCursorTimer);
     // A cursor hidden over full-screen video must not stay hidden once the video is gone.
-    if (MainFrame) MainFrame->SetCursorShown(true);
+    host_.SetCursorShown(true);
+    host_.OnVideoWindowGone();
 }
 
 void CVideoWnd::OnClose()
 {
-    if (!MainFrame) return;
     // With the manager window open the program goes on without the medium.
-    if (MainFrame->ManagerOpen() && GetActiveWindow() == m_hWnd)
-        MainFrame->CloseMedia();
+    if (host_.ManagerOpen() && GetActiveWindow() == m_hWnd)
+        host_.CloseMedia();
     else
-        MainFrame->PostMessage(WM_CLOSE);
+        ::PostMessageW(host_.PlayerWindow(), WM_CLOSE, 0, 0);
 }
 
 void CVideoWnd::OnPaint()
@@ -154,7 +146,7 @@ void CVideoWnd::OnPaint()
     HDC dc = BeginPaint(m_hWnd, &ps);
     if (CVideoRenderer* renderer = RendererWithVideo()) {
         // While the graph runs, the renderer draws every frame itself.
-        if (PlayEngine->GetState() != CPlayEngine::STATE_RUNNING) renderer->Repaint(m_hWnd, dc);
+        if (!host_.GraphRunning()) renderer->Repaint(m_hWnd, dc);
     } else {
         FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         RECT client;
@@ -166,22 +158,21 @@ void CVideoWnd::OnPaint()
 
 void CVideoWnd::OnActivate(UINT state)
 {
-    if (!MainFrame) return;
-    const bool pinnedOverVideo = (FullScreen || VideoOnTop) && MainFrame->ShowControl();
+    const bool pinnedOverVideo = (state_.fullScreen || state_.onTop) && host_.ShowControl();
     if (state != WA_INACTIVE) {
         // Coming back to a full-screen or topmost video unpins the puck.
-        if (pinnedOverVideo) MainFrame->ExecuteCommand(ID_SHOW_CONTROL);
+        if (pinnedOverVideo) host_.RunPlayerCommand(ID_SHOW_CONTROL);
         return;
     }
     DWORD pid = 0;
     GetWindowThreadProcessId(GetForegroundWindow(), &pid);
     if (pid == GetCurrentProcessId()) return;
-    MainFrame->HideIfTransient();
+    host_.HideIfTransient();
 }
 
 void CVideoWnd::ApplyOnTop()
 {
-    SetWindowPos(m_hWnd, VideoOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+    SetWindowPos(m_hWnd, state_.onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
 }
 
@@ -189,22 +180,16 @@ LRESULT CVideoWnd::OnSysCommand(WPARAM command)
 {
     switch (command & 0xFFF0) {
         case SC_SCREENSAVE:
-            if (FullScreen) return 0;
+            if (state_.fullScreen) return 0;
             break;
-        case SC_MOVE:
-            if (MainFrame) {
-                RECT own;
-                RECT player;
-                GetWindowRect(m_hWnd, &own);
-                GetWindowRect(MainFrame->m_hWnd, &player);
-                auto link = std::make_unique<MoveLink>();
-                link->dx = own.left - player.left;
-                link->dy = own.top - player.top;
-                link->x = own.left;
-                link->y = own.top;
-                InstallMoveLink(std::move(link));
-            }
+        case SC_MOVE: {
+            RECT own;
+            RECT player;
+            GetWindowRect(m_hWnd, &own);
+            if (GetWindowRect(host_.PlayerWindow(), &player))
+                shared_.InstallMoveLink({own.left - player.left, own.top - player.top, own.left, own.top});
             break;
+        }
         default:
             break;
     }
@@ -214,8 +199,7 @@ LRESULT CVideoWnd::OnSysCommand(WPARAM command)
 LRESULT CVideoWnd::OnMoving(RECT* proposed)
 {
     LRESULT result = Default();
-    if (MainFrame && UpdateMoveLink(proposed->left, proposed->top))
-        MainFrame->PostMessage(WM_APPMSG, APPMSG_FOLLOWMOVE, 0);
+    if (shared_.UpdateMoveLink(proposed->left, proposed->top)) PostAppMsg<ToPlayer::FollowMove>(host_.PlayerWindow());
     return result;
 }
 
@@ -223,6 +207,11 @@ void CVideoWnd::OnExitSizeMove()
 {
     RECT r;
     GetWindowRect(m_hWnd, &r);
-    VideoCentre = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    if (MainFrame && UpdateMoveLink(r.left, r.top)) MainFrame->PostMessage(WM_APPMSG, APPMSG_FOLLOWMOVEEND, 0);
+    state_.centre = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    if (shared_.UpdateMoveLink(r.left, r.top)) PostAppMsg<ToPlayer::FollowMoveEnd>(host_.PlayerWindow());
+}
+
+void CVideoWnd::ShowTag(const std::wstring& text, const PuckColors& colours, const LOGFONTW& font)
+{
+    CTagWnd::ShowTag(tag_, text, m_hWnd, colours, font);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The borderless top-level window in which video is shown; at most one at a time,
-// recorded in VideoWnd. The engine has it created (hidden) before rendering and shown
+// The borderless top-level window in which video is shown; at most one at a time, made
+// and recorded by the player. The engine has it created (hidden) before rendering and shown
 // once the medium has video. It sizes itself to the video, zooms, pans, sizes from its
 // edges, drags the pinned puck along while moved, and goes full screen on its monitor,
 // where it hides the cursor after a second without mouse activity. Keys, the wheel, the
@@ -10,23 +10,35 @@
 // Main thread only. The object deletes itself after its window is destroyed.
 #include <windows.h>
 
-#include "video/VideoGeometry.h"
 #include "fw/Wnd.h"
+#include "video/VideoGeometry.h"
+#include "video/VideoHost.h"
+#include "video/VideoState.h"
+
+#include <string>
 
 class CVideoRenderer;
+class CTagWnd;
+class SharedState;
+struct PuckColors;
 
 class CVideoWnd : public CWnd {
 public:
-    // Creates the hidden window and records it as the video window; null on failure.
-    static CVideoWnd* Create();
+    // Creates the hidden window for host, with the player's video state and the
+    // threads' shared state (the MoveLink record); null on failure.
+    static CVideoWnd* Create(VideoHost& host, VideoState& state, SharedState& shared);
 
-    // Fits the window to the display size: windowed around VideoCentre inside the work
-    // area, or over the whole monitor in full screen. Sets ZoomFactor.
+    // Fits the window to the display size: windowed around the state's centre inside
+    // the work area, or over the whole monitor in full screen. Sets the zoom factor.
     void FitVideo(SIZE displaySize);
-    // Applies ZoomFactor to the display size.
+    // Applies the zoom factor to the display size.
     void ApplyZoom(SIZE displaySize);
-    // Moves the window into or out of the topmost band after VideoOnTop changed.
+    // Moves the window into or out of the topmost band after the onTop flag changed.
     void ApplyOnTop();
+    // Shows text on the tag window above this window for three seconds.
+    void ShowTag(const std::wstring& text, const PuckColors& colours, const LOGFONTW& font);
+    // The tag window, or null.
+    CTagWnd* Tag() const { return tag_; }
 
     const VideoGeometry& Geometry() const { return geometry_; }
 
@@ -42,7 +54,7 @@ protected:
     }
 
 private:
-    CVideoWnd() = default;
+    CVideoWnd(VideoHost& host, VideoState& state, SharedState& shared) : host_(host), state_(state), shared_(shared) {}
 
     // Life and messages (VideoWnd.cpp).
     void OnCreate();
@@ -60,7 +72,7 @@ private:
     void OnSize(UINT type, int width, int height);
     void OnGetMinMaxInfo(MINMAXINFO* info);
     // The engine's renderer while it shows video, else null.
-    static CVideoRenderer* RendererWithVideo();
+    CVideoRenderer* RendererWithVideo() const;
 
     // Cursor and mouse (VideoWndMouse.cpp).
     LRESULT OnSetCursor(HWND target);
@@ -70,6 +82,10 @@ private:
     void OnCursorTimer();
     void NoteMouseActivity();
 
+    VideoHost& host_;
+    VideoState& state_;
+    SharedState& shared_;
+    CTagWnd* tag_ = nullptr;
     LPARAM lastMousePos_ = 0;
     VideoGeometry geometry_;
     int sizingEdge_ = EDGE_NONE;

@@ -2,8 +2,6 @@
 // zoomed video, moving the window, and hiding the cursor over full-screen video.
 #include "video/VideoWnd.h"
 
-#include "player/MainFrame.h"
-#include "video/VideoState.h"
 
 #include <windowsx.h>
 
@@ -35,7 +33,7 @@ LRESULT CVideoWnd::OnSetCursor(HWND target)
     }
     sizingEdge_ = EDGE_NONE;
     panAvailable_ = false;
-    if (FullScreen) return target ? Default() : 0;
+    if (state_.fullScreen) return target ? Default() : 0;
 
     POINT cursor{};
     GetCursorPos(&cursor);
@@ -73,7 +71,7 @@ void CVideoWnd::OnLButtonDown(POINT client)
         return;
     }
     // SC_MOVE with the caption's hit test: the system's move loop, led by the mouse.
-    if (!FullScreen) PostMessage(WM_SYSCOMMAND, SC_MOVE | HTCAPTION, ScreenPoint(m_hWnd, client));
+    if (!state_.fullScreen) PostMessage(WM_SYSCOMMAND, SC_MOVE | HTCAPTION, ScreenPoint(m_hWnd, client));
 }
 
 void CVideoWnd::OnMouseMove(POINT client)
@@ -105,15 +103,14 @@ BOOL CVideoWnd::PreTranslateMessage(MSG* msg)
 
 void CVideoWnd::NoteMouseActivity()
 {
-    if (!FullScreen || !MainFrame || MainFrame->Shown() || MainFrame->ContextMenuOpen()) return;
-    MainFrame->SetCursorShown(true);
+    if (!state_.fullScreen || host_.Shown() || host_.ContextMenuOpen()) return;
+    host_.SetCursorShown(true);
     SetTimer(m_hWnd, kCursorTimer, 1000, nullptr);
 }
 
 void CVideoWnd::OnCursorTimer()
 {
     KillTimer(m_hWnd, kCursorTimer);
-    if (!MainFrame || !MainFrame->CursorShown() || !FullScreen || MainFrame->Shown() || MainFrame->ContextMenuOpen())
-        return;
-    MainFrame->SetCursorShown(false);
+    if (!host_.CursorShown() || !state_.fullScreen || host_.Shown() || host_.ContextMenuOpen()) return;
+    host_.SetCursorShown(false);
 }

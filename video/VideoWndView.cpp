@@ -1,10 +1,8 @@
 // Fitting the video window to the video, zooming, panning and sizing from the edges.
 #include "video/VideoWnd.h"
 
+#include "engine/VideoRenderer.h"
 #include "settings/Settings.h"
-#include "engine/PlayEngine.h"
-#include "player/MainFrame.h"
-#include "video/VideoState.h"
 
 namespace {
 
@@ -23,28 +21,28 @@ RECT MonitorNearWindow(HWND hwnd)
 
 }  // namespace
 
-CVideoRenderer* CVideoWnd::RendererWithVideo()
+CVideoRenderer* CVideoWnd::RendererWithVideo() const
 {
-    CVideoRenderer* renderer = PlayEngine ? PlayEngine->GetRenderer() : nullptr;
+    CVideoRenderer* renderer = host_.VideoRenderer();
     return renderer && renderer->HasVideo() ? renderer : nullptr;
 }
 
 void CVideoWnd::FitVideo(SIZE displaySize)
 {
     if (!RendererWithVideo()) return;
-    const bool fullScreen = FullScreen;
+    const bool fullScreen = state_.fullScreen;
     const RECT box = fullScreen ? MonitorNearWindow(m_hWnd) : WorkAreaNearWindow(m_hWnd);
-    ZoomFactor = geometry_.Fit(displaySize, SizeOf(box), fullScreen);
+    state_.zoomFactor = geometry_.Fit(displaySize, SizeOf(box), fullScreen);
     if (!IsWindowVisible(m_hWnd)) SetForegroundWindow(m_hWnd);
     if (fullScreen) {
-        if (MainFrame && !MainFrame->Shown() && !MainFrame->ContextMenuOpen())
+        if (!host_.Shown() && !host_.ContextMenuOpen())
             SetTimer(m_hWnd, kCursorTimer, 1000, nullptr);
         SetWindowPos(m_hWnd, HWND_TOPMOST, box.left, box.top, geometry_.winW, geometry_.winH, SWP_SHOWWINDOW);
     } else {
-        RECT r = CentredRect(geometry_.winW, geometry_.winH, VideoCentre);
+        RECT r = CentredRect(geometry_.winW, geometry_.winH, state_.centre);
         MoveIntoArea(r, box);
-        if (MainFrame) MainFrame->SetCursorShown(true);
-        SetWindowPos(m_hWnd, VideoOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, r.left, r.top, geometry_.winW, geometry_.winH,
+        host_.SetCursorShown(true);
+        SetWindowPos(m_hWnd, state_.onTop ? HWND_TOPMOST : HWND_NOTOPMOST, r.left, r.top, geometry_.winW, geometry_.winH,
                      SWP_SHOWWINDOW);
     }
     UpdatePan(true);
@@ -54,11 +52,11 @@ void CVideoWnd::ApplyZoom(SIZE displaySize)
 {
     if (!RendererWithVideo()) return;
     const RECT area = WorkAreaNearWindow(m_hWnd);
-    geometry_.Zoom(displaySize, ZoomFactor, FullScreen, SizeOf(area));
-    if (!FullScreen) {
-        RECT r = CentredRect(geometry_.winW, geometry_.winH, VideoCentre);
+    geometry_.Zoom(displaySize, state_.zoomFactor, state_.fullScreen, SizeOf(area));
+    if (!state_.fullScreen) {
+        RECT r = CentredRect(geometry_.winW, geometry_.winH, state_.centre);
         MoveIntoArea(r, area);
-        SetWindowPos(m_hWnd, VideoOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, r.left, r.top, geometry_.winW, geometry_.winH,
+        SetWindowPos(m_hWnd, state_.onTop ? HWND_TOPMOST : HWND_NOTOPMOST, r.left, r.top, geometry_.winW, geometry_.winH,
                      SWP_SHOWWINDOW | SWP_NOACTIVATE);
     }
     UpdatePan(false);
@@ -75,7 +73,7 @@ void CVideoWnd::UpdateVideoRect()
     CVideoRenderer* renderer = RendererWithVideo();
     if (!renderer) return;
     const RECT dest = {0, 0, geometry_.winW, geometry_.winH};
-    const MFVideoNormalizedRect source = geometry_.Source(FullScreen);
+    const MFVideoNormalizedRect source = geometry_.Source(state_.fullScreen);
     renderer->SetVideoRect(&dest, &source);
     InvalidateRect(m_hWnd, nullptr, FALSE);
 }

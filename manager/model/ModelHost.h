@@ -1,7 +1,7 @@
 #pragma once
 // What the playlist model needs from the outside: the player and the manager window.
 // The manager thread implements it; tests fake it. Called in the manager thread only.
-#include "manager/AppMsg.h"
+#include "manager/model/NowPlaying.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -92,11 +92,14 @@ public:
     // Code 5: the previous entry, always wrapping.
     void Previous();
     // Code 4, and the manager window's Queue command with Shift: no entry is current
-    // any more.
-    void Deactivate();
-    // Code 40: a duration measured by the player for the current item, kept only when
-    // the item's duration was not known.
-    void SetCurrentDuration(int64_t duration);
+    // any more. A ticket names the play the player stopped or failed to open; a report
+    // about an earlier play is ignored. Ticket 0: whatever is current.
+    void Deactivate(uint64_t ticket = 0);
+    // Code 40: a duration measured by the player for the play with this ticket, kept
+    // only when that play is still the current one and its item's duration was not known.
+    void SetCurrentDuration(uint64_t ticket, int64_t duration);
+    // The ticket of the last NowPlaying sent.
+    uint64_t LastTicket() const { return lastTicket; }
 
     // State read by the manager window and the thread.
     bool Active() const { return active; }
@@ -125,6 +128,7 @@ private:
     uint32_t curIndex = 0;
     int32_t curItemId = 0;
     bool active = false;
+    uint64_t lastTicket = 0;
     std::vector<int32_t> shuffleOrder;
     size_t shufflePos = 0;  // index into shuffleOrder; its size means past the last
 };

@@ -137,6 +137,7 @@ void PlayModel::SendNowPlaying(const PlayItem* item)
     playing->end = item->end;
     playing->path = item->path;
     playing->title = item->title;
+    playing->ticket = ++lastTicket;
     host.PostPlay(std::move(playing));
 }
 
@@ -200,16 +201,17 @@ void PlayModel::Previous()
     }
 }
 
-void PlayModel::Deactivate()
+void PlayModel::Deactivate(uint64_t ticket)
 {
-    if (!active) return;
+    if (!active || (ticket != 0 && ticket != lastTicket)) return;
     active = false;
     RedrawItemRows(curItemId);
 }
 
-void PlayModel::SetCurrentDuration(int64_t duration)
+void PlayModel::SetCurrentDuration(uint64_t ticket, int64_t duration)
 {
-    if (!active) return;
+    // A report about an item the player has since left (Next, Next) is dropped.
+    if (!active || ticket != lastTicket) return;
     PlayList* queue = FindList(QUEUE_LIST_ID);
     if (!queue || curIndex >= queue->Count()) return;
     PlayItem& item = *queue->At(curIndex).item;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "manager/AppMsg.h"
+#include "engine/PlayEngine.h"
 
 namespace {
 

@@ -77,6 +77,33 @@ TEST_F(ModelTest, ListsLoadedFromTheStoreShareTheirItems)
     EXPECT_EQ(Titles(*model->GetList(twoId)), L"c renamed");
 }
 
+// The player measured an item's duration, but the user pressed Next twice before the
+// report arrived: it names a play that is no longer current and is dropped, as is a
+// stale report of a failed open; the current item keeps its unknown duration and stays
+// active.
+TEST_F(ModelTest, ReportsAboutAnEarlierPlayAreDropped)
+{
+    PlayList& list = NewList(L"List", {L"a", L"b", L"c"});
+    model->PlayAt(list, 0);
+    const uint64_t first = model->LastTicket();
+    model->Next(false);
+    model->Next(false);
+    ASSERT_NE(model->LastTicket(), first);
+    PlayItem& current = *queue->At(model->CurIndex()).item;
+    ASSERT_EQ(current.title, L"c");
+
+    model->SetCurrentDuration(first, 7654321);
+    EXPECT_EQ(current.duration, 0);
+    for (size_t i = 0; i < queue->Count(); ++i) EXPECT_EQ(queue->At(i).item->duration, 0);
+
+    model->Deactivate(first);
+    EXPECT_TRUE(model->Active());
+    model->SetCurrentDuration(model->LastTicket(), 42);
+    EXPECT_EQ(current.duration, 42);
+    model->Deactivate(model->LastTicket());
+    EXPECT_FALSE(model->Active());
+}
+
 TEST_F(ModelTest, AMeasuredDurationIsKeptOnceAndShowsInEveryList)
 {
     PlayList& list = NewList(L"List", {L"a", L"b"});
@@ -85,7 +112,7 @@ TEST_F(ModelTest, AMeasuredDurationIsKeptOnceAndShowsInEveryList)
     host.window = true;
     host.Clear();
 
-    model->SetCurrentDuration(1234567);
+    model->SetCurrentDuration(model->LastTicket(), 1234567);
     PlayItem& item = *list.At(1).item;
     EXPECT_EQ(item.duration, 1234567);
     EXPECT_FALSE(item.textsBuilt);
@@ -93,13 +120,13 @@ TEST_F(ModelTest, AMeasuredDurationIsKeptOnceAndShowsInEveryList)
     EXPECT_EQ(host.redrawn, std::vector<int32_t>{item.id});
 
     item.textsBuilt = true;
-    model->SetCurrentDuration(999);  // a known duration is never overwritten
+    model->SetCurrentDuration(model->LastTicket(), 999);  // a known duration is never overwritten
     EXPECT_EQ(item.duration, 1234567);
     EXPECT_TRUE(item.textsBuilt);
 
     model->Deactivate();
     list.At(0).item->duration = 0;
-    model->SetCurrentDuration(555);  // nothing current: dropped
+    model->SetCurrentDuration(model->LastTicket(), 555);  // nothing current: dropped
     host.window = false;
 
     Reopen();

@@ -1,7 +1,6 @@
-# Tag readers (manager/media/Tag*.cpp without the Win32 wrapper TagFile.cpp): unit tests, a
+# Tag readers (the portable parsers of manager/media): unit tests, a
 # comparison with TagLib over a generated corpus, a fuzz target and a benchmark.
-file(GLOB PLUMORA_TAG_SOURCES CONFIGURE_DEPENDS ${PLUMORA_ROOT}/manager/media/Tag*.cpp)
-list(REMOVE_ITEM PLUMORA_TAG_SOURCES ${PLUMORA_ROOT}/manager/media/TagFile.cpp)
+set(PLUMORA_TAG_SOURCES ${PLUMORA_MEDIA_PORTABLE_SOURCES})
 
 plumora_native_test(tags_test tags_test.cpp tags_io.cpp ${PLUMORA_TAG_SOURCES})
 

@@ -11,6 +11,10 @@
 #include <functional>
 #include <vector>
 
+// The tag window the tests show over their owner windows (the video window keeps its
+// own in the program). Test thread only.
+inline CTagWnd* TagWnd = nullptr;
+
 namespace overlaytest {
 
 // A plain top-level window that moves its tag along the way the video window does.

@@ -55,7 +55,7 @@ protected:
     }
 
     void MakeOwner(const RECT& r) { ASSERT_TRUE(owner.Create(r)); }
-    bool Show(const std::wstring& text) { return CTagWnd::ShowTag(text, owner, colours, font); }
+    bool Show(const std::wstring& text) { return CTagWnd::ShowTag(TagWnd, text, owner, colours, font); }
 
     static RECT WindowRect(HWND h)
     {
@@ -194,7 +194,7 @@ TEST_F(TagWndTest, GoesWithItsOwner)
 
 TEST_F(TagWndTest, NoWindowForAnInvalidOwner)
 {
-    EXPECT_FALSE(CTagWnd::ShowTag(L"Play", reinterpret_cast<HWND>(static_cast<INT_PTR>(0x7ffe0)), colours, font));
+    EXPECT_FALSE(CTagWnd::ShowTag(TagWnd, L"Play", reinterpret_cast<HWND>(static_cast<INT_PTR>(0x7ffe0)), colours, font));
     EXPECT_EQ(TagWnd, nullptr);
 }
 

@@ -20,7 +20,7 @@ protected:
 
     bool WaitState(int state, DWORD ms = 20000)
     {
-        return PumpWhileNot([&] { return PlayEngine && PlayEngine->GetState() == state; }, ms);
+        return PumpWhileNot([&] { return frame_->Engine() && frame_->Engine()->GetState() == state; }, ms);
     }
 
     // Pauses and puts the position at t.
@@ -102,15 +102,15 @@ TEST_F(PlayerTest, CueTracksOfOneFileShareTheGraph)
 {
     Play({Media(L"tracks.cue")});
     EXPECT_EQ(frame_->CurrentItem()->title, L"Short");
-    IGraphBuilder* graph = PlayEngine->GetGraph();
+    IGraphBuilder* graph = frame_->Engine()->GetGraph();
 
-    Post(APPMSG_NEXT, 2);
+    Post<ToManager::Next>(2);
     Played middle = NextPlay();
     EXPECT_EQ(middle.title, L"Middle");
     EXPECT_EQ(middle.begin, 20000000);
     EXPECT_EQ(middle.end, 300000000);
     PumpWhileNot([&] { return frame_->CurrentItem() && frame_->CurrentItem()->title == L"Middle"; }, 5000);
-    EXPECT_EQ(PlayEngine->GetGraph(), graph);  // not reopened
+    EXPECT_EQ(frame_->Engine()->GetGraph(), graph);  // not reopened
     EXPECT_EQ(frame_->StopPosition(), 299000000);
     EXPECT_EQ(frame_->CurrentItem()->duration, 280000000);
     EXPECT_GE(frame_->Position(), 20000000 - 1000000);
@@ -124,7 +124,7 @@ TEST_F(PlayerTest, TracksEndAtTheirStopPositionAndRepeatOneRewinds)
     EXPECT_EQ(next.title, L"Middle");
 
     // With repeat 1 the track starts again instead.
-    Post(APPMSG_PREVIOUS, 2);
+    Post<ToManager::Previous>(2);
     EXPECT_EQ(NextPlay().title, L"Short");
     ASSERT_TRUE(frame_->ExecuteCommand(ID_REPEAT_ONE));
     ASSERT_EQ(frame_->RepeatMode(), 1);
@@ -307,7 +307,7 @@ TEST_F(PlayerTest, LoopWithTheSecondMarkBeforeTheFirst)
     EXPECT_LT(frame_->Position(), 36 * kSecond);
     EXPECT_EQ(frame_->CurrentItem()->title, L"forty");
     // A new item forgets the marks and the loop.
-    Post(APPMSG_START, 0);
+    Post<ToManager::Start>();
     ASSERT_TRUE(NextPlay().any);
     EXPECT_EQ(frame_->LoopIndex(), 0);
     EXPECT_EQ(frame_->Bookmark(1), 0);

@@ -32,39 +32,39 @@ TEST_F(ProtocolTest, FilesBecomeTheQueueAndPlayInOrder)
     ASSERT_TRUE(frame_->CurrentItem());  // the player keeps the record and plays it
     EXPECT_EQ(frame_->CurrentItem()->path, Media(L"first.wav"));
 
-    Post(APPMSG_NEXT, 0);
+    Post<ToManager::Next>();
     p = NextPlay();
     EXPECT_EQ(p.path, Media(L"album.wav"));
     EXPECT_EQ(p.title, L"One");
     EXPECT_EQ(p.begin, 0);
     EXPECT_EQ(p.end, 600000000);
 
-    Post(APPMSG_NEXT, 0);
+    Post<ToManager::Next>();
     p = NextPlay();
     EXPECT_EQ(p.title, L"Two");
     EXPECT_EQ(p.begin, 600000000);
     EXPECT_EQ(p.end, 0);
 
-    Post(APPMSG_NEXT, 0);
+    Post<ToManager::Next>();
     EXPECT_EQ(NextPlay().title, L"live.take");
 
     // The end of the last item with repeat off: nothing is left, the player stops and
     // tells the manager, so nothing is current and Next and Previous answer with 0.
-    Post(APPMSG_NEXT, 0);
+    Post<ToManager::Next>();
     EXPECT_FALSE(NextPlay().any);
-    Post(APPMSG_NEXT, 2);
+    Post<ToManager::Next>(2);
     EXPECT_FALSE(NextPlay().any);
-    Post(APPMSG_PREVIOUS, 2);
+    Post<ToManager::Previous>(2);
     EXPECT_FALSE(NextPlay().any);
 
     // Play/Pause with nothing running starts the queue again.
-    Post(APPMSG_START, 0);
+    Post<ToManager::Start>();
     EXPECT_EQ(NextPlay().title, L"first");
     // Previous at the first entry wraps to the last.
-    Post(APPMSG_PREVIOUS, 2);
+    Post<ToManager::Previous>(2);
     EXPECT_EQ(NextPlay().title, L"live.take");
     // Next with wrap at the last entry goes to the first.
-    Post(APPMSG_NEXT, 2);
+    Post<ToManager::Next>(2);
     EXPECT_EQ(NextPlay().title, L"first");
 }
 
@@ -76,7 +76,7 @@ TEST_F(ProtocolTest, EmptyOrUnusableFileListsKeepTheQueue)
 
     PlayFiles({});
     PlayFiles({Media(L"missing.cue")});  // a sheet that cannot be opened gives nothing
-    Post(APPMSG_NEXT, 0);
+    Post<ToManager::Next>();
     EXPECT_EQ(NextPlay().title, L"second");  // the old queue goes on
 }
 
@@ -89,13 +89,13 @@ TEST_F(ProtocolTest, ShuffleVisitsEveryEntryOnceBeforeRepeating)
     std::vector<std::wstring> order;
     order.push_back(NextPlay().title);
     for (int i = 1; i < n; ++i) {
-        Post(APPMSG_NEXT, 2);
+        Post<ToManager::Next>(2);
         order.push_back(NextPlay().title);
     }
     EXPECT_EQ(std::set<std::wstring>(order.begin(), order.end()).size(), static_cast<size_t>(n));
 
     // Wrapping starts a new round that does not begin with the entry just played.
-    Post(APPMSG_NEXT, 2);
+    Post<ToManager::Next>(2);
     Played wrapped = NextPlay();
     ASSERT_TRUE(wrapped.any);
     EXPECT_NE(wrapped.title, order.back());
@@ -126,14 +126,15 @@ TEST_F(ProtocolTest, MeasuredDurationIsStoredOnce)
 
     // A second report does not overwrite the known duration, nor does one while nothing
     // is current.
-    Post(APPMSG_DURATION, reinterpret_cast<LPARAM>(new int64_t(42)));
-    Post(APPMSG_NEXT, 0);
+    const uint64_t ticket = frame_->CurrentItem()->ticket;
+    Post<ToManager::Duration>(std::make_unique<ItemReport>(ItemReport{ticket, 42}));
+    Post<ToManager::Next>();
     ASSERT_TRUE(NextPlay().any);
-    Post(APPMSG_STOPPED, 0);
-    Post(APPMSG_DURATION, reinterpret_cast<LPARAM>(new int64_t(7)));
+    Post<ToManager::Stopped>(std::unique_ptr<ItemReport>());
+    Post<ToManager::Duration>(std::make_unique<ItemReport>(ItemReport{frame_->CurrentItem()->ticket, 7}));
 
     // Played again, the record carries the stored duration.
-    Post(APPMSG_START, 0);
+    Post<ToManager::Start>();
     Played again = NextPlay();
     EXPECT_EQ(again.title, L"measure");
     EXPECT_EQ(again.duration, measured);
@@ -150,15 +151,51 @@ TEST_F(ProtocolTest, MeasuredDurationIsStoredOnce)
     sqlite3_close(db);
 }
 
+// A duration measured for one item that reaches the manager thread only after the
+// user has moved on (Next, Next) names the play it was measured on, so it is dropped
+// rather than stored on the item now current.
+TEST_F(ProtocolTest, LateDurationReportIsNotStoredOnTheItemNowCurrent)
+{
+    StartPlayer(false);
+    PlayFiles({Media(L"measure.wav"), Media(L"second.wav"), Media(L"first.wav")});
+    Played first = NextPlay();
+    ASSERT_TRUE(first.any);
+    const uint64_t firstTicket = frame_->CurrentItem()->ticket;
+    // The player went on twice; the report about the first item arrives last.
+    Post<ToManager::Next>();
+    ASSERT_TRUE(NextPlay().any);
+    Post<ToManager::Next>();
+    Played third = NextPlay();
+    ASSERT_EQ(third.title, L"first");
+    Post<ToManager::Duration>(std::make_unique<ItemReport>(ItemReport{firstTicket, 123456789}));
+    // A report of a failed open of an earlier play does not stop the current one.
+    Post<ToManager::Stopped>(std::make_unique<ItemReport>(ItemReport{firstTicket, 0}));
+    Post<ToManager::Next>(2);
+    Played wrapped = NextPlay();
+    ASSERT_TRUE(wrapped.any);  // still active: the stale stop was ignored
+    EXPECT_EQ(wrapped.title, L"measure");
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open16(DocumentsDb().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT path, duration FROM playitem", -1, &st, nullptr), SQLITE_OK);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const std::string path = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        if (path.find("first.wav") != std::string::npos) EXPECT_NE(sqlite3_column_int64(st, 1), 123456789);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
 TEST_F(ProtocolTest, ShowManagerTwiceKeepsOneWindow)
 {
     StartPlayer(false);
-    Post(APPMSG_SHOWMANAGER, 0);
+    Post<ToManager::ShowManager>();
     // No second code 7 comes back; the next code the player sees is the answer to Next.
-    Post(APPMSG_NEXT, 0);
+    Post<ToManager::Next>();
     MSG seen{};
-    ASSERT_TRUE(PumpUntil([](const MSG& m) { return m.wParam == APPMSG_PLAY || m.wParam == APPMSG_MANAGERSTATE; }, &seen));
-    EXPECT_EQ(seen.wParam, static_cast<WPARAM>(APPMSG_PLAY));
+    ASSERT_TRUE(PumpUntil([](const MSG& m) { return m.wParam == CodeOf(ToPlayer::Play) || m.wParam == CodeOf(ToPlayer::ManagerState); }, &seen));
+    EXPECT_EQ(seen.wParam, CodeOf(ToPlayer::Play));
     EXPECT_TRUE(frame_->ManagerOpen());
 }
 
@@ -167,8 +204,9 @@ TEST_F(ProtocolTest, ClosingTheManagerWhileThePlayerGoesDoesNotDeadlock)
     StartPlayer(false);
     // The manager window sends code 7 to the player and waits; the player at the same
     // time waits for the manager thread to end. TearDown returning is the test.
-    ASSERT_TRUE(MngrFrame);
-    PostMessageW(MngrFrame->m_hWnd, WM_CLOSE, 0, 0);
+    HWND manager = ManagerWindow();
+    ASSERT_TRUE(manager);
+    PostMessageW(manager, WM_CLOSE, 0, 0);
     frame_->DestroyWindow();
 }
 
@@ -177,10 +215,10 @@ TEST_F(ProtocolTest, QuitEndsTheThreadWithCodesStillQueued)
     StartPlayer(false);
     // Codes queued behind the quit are never handled; their payloads are freed and the
     // thread still ends (TearDown checks it).
-    Post(APPMSG_QUIT, 0);
+    Post<ToManager::Quit>();
     PlayFiles(Files(3));
-    Post(APPMSG_DURATION, reinterpret_cast<LPARAM>(new int64_t(5)));
-    CMngrThr* thread = MngrThread;
+    Post<ToManager::Duration>(std::make_unique<ItemReport>(ItemReport{1, 5}));
+    CMngrThr* thread = frame_->ManagerThread();
     EXPECT_EQ(WaitForSingleObject(thread->ThreadHandle(), 20000), WAIT_OBJECT_0);
 }
 

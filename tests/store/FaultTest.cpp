@@ -177,7 +177,7 @@ TEST_P(BadDatabaseFile, LeavesTheModelWorkingInMemoryAndTheFileUnchanged)
         EXPECT_EQ(host.LastPlayed(), L"b");
         model.Previous();
         EXPECT_EQ(host.LastPlayed(), L"a");
-        model.SetCurrentDuration(100);
+        model.SetCurrentDuration(model.LastTicket(), 100);
         EXPECT_EQ(queue->At(0).item->duration, 100);
         std::vector<int32_t> removed{0};
         model.RemoveEntries(*queue, removed);

@@ -1,7 +1,9 @@
 #pragma once
 // A real player window on the test's thread with the real manager thread, its model
 // and a database in the test's documents folder; the test pumps the messages.
+#include "app/Wiring.h"
 #include "manager/MngrThr.h"
+#include "manager/SharedState.h"
 #include "player/MainFrame.h"
 #include "res/resource.h"
 #include "support/Registry.h"
@@ -28,6 +30,13 @@ inline std::wstring Media(const std::wstring& name)
     return std::wstring(dir) + L"\\" + name;
 }
 
+// A protocol code as the WPARAM it travels in.
+template <class Code>
+constexpr WPARAM CodeOf(Code c)
+{
+    return static_cast<WPARAM>(c);
+}
+
 // What the player received with one code 2.
 struct Played {
     bool any = false;  // false: code 2 with 0, nothing left
@@ -47,24 +56,23 @@ protected:
     void StartPlayer(bool shuffle)
     {
         testreg::SetDword(L"Shuffle", shuffle ? 1 : 0);
-        frame_ = new CMainFrame;
+        frame_ = NewPlayerWindow(shared_, nullptr, nullptr);
         ASSERT_TRUE(frame_->LoadFrame(IDR_MAINFRAME, 0xCF8000));
-        ASSERT_TRUE(MngrThread);
+        window_ = frame_->m_hWnd;
+        ASSERT_TRUE(frame_->ManagerThread());
         // Without command-line files the manager window opens and says so with code 7.
-        ASSERT_TRUE(PumpUntil([&](const MSG& m) { return m.wParam == APPMSG_MANAGERSTATE && m.lParam == 1; }));
+        ASSERT_TRUE(PumpUntil([&](const MSG& m) { return m.wParam == CodeOf(ToPlayer::ManagerState) && m.lParam == 1; }));
     }
 
     void TearDown() override
     {
-        if (frame_ && MainFrame) {
+        if (window_ && IsWindow(window_)) {
             HANDLE thread = nullptr;
-            DuplicateHandle(GetCurrentProcess(), MngrThread->ThreadHandle(), GetCurrentProcess(), &thread, 0, FALSE,
-                            DUPLICATE_SAME_ACCESS);
-            frame_->DestroyWindow();  // waits for the manager thread
+            DuplicateHandle(GetCurrentProcess(), frame_->ManagerThread()->ThreadHandle(), GetCurrentProcess(), &thread,
+                            0, FALSE, DUPLICATE_SAME_ACCESS);
+            DestroyWindow(window_);  // waits for the manager thread; the frame deletes itself
             EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0);
             CloseHandle(thread);
-            EXPECT_EQ(MngrThread, nullptr);
-            EXPECT_EQ(MainFrame, nullptr);
         }
         OleUninitialize();
     }
@@ -78,9 +86,9 @@ protected:
         while (GetTickCount() - start < 20000) {
             MSG m;
             while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-                bool hit = m.hwnd == frame_->m_hWnd && m.message == WM_APPMSG && pred(m);
+                bool hit = m.hwnd == window_ && m.message == WM_APPMSG && pred(m);
                 if (hit && seen) *seen = m;
-                if (hit && m.wParam == APPMSG_PLAY) {
+                if (hit && m.wParam == CodeOf(ToPlayer::Play)) {
                     last_ = {};
                     if (auto* np = reinterpret_cast<NowPlaying*>(m.lParam)) {
                         last_ = {true, np->path, np->title, np->begin, np->end, np->duration};
@@ -113,17 +121,39 @@ protected:
 
     Played NextPlay()
     {
-        EXPECT_TRUE(PumpUntil([](const MSG& m) { return m.wParam == APPMSG_PLAY; }));
+        EXPECT_TRUE(PumpUntil([](const MSG& m) { return m.wParam == CodeOf(ToPlayer::Play); }));
         return last_;
     }
 
-    void Post(WPARAM code, LPARAM lp) { ASSERT_TRUE(MngrThread->PostThreadMessage(WM_APPMSG, code, lp)); }
+    // Posts a code that carries a value, or a payload, to the manager thread.
+    template <ToManager Code, class... Args>
+    void Post(Args&&... args)
+    {
+        ASSERT_TRUE(frame_->ManagerThread()->Post<Code>(std::forward<Args>(args)...));
+    }
 
     void PlayFiles(const std::vector<std::wstring>& files)
     {
-        Post(APPMSG_PLAYFILES, reinterpret_cast<LPARAM>(new FileList(files)));
+        Post<ToManager::PlayFiles>(std::make_unique<FileList>(files));
     }
 
+    // The manager window, found among the manager thread's windows; null when none.
+    HWND ManagerWindow() const
+    {
+        HWND found = nullptr;
+        EnumThreadWindows(
+            frame_->ManagerThread()->ThreadId(),
+            [](HWND hwnd, LPARAM lp) -> BOOL {
+                if (!IsWindowVisible(hwnd)) return TRUE;
+                *reinterpret_cast<HWND*>(lp) = hwnd;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+
+    SharedState shared_;
     CMainFrame* frame_ = nullptr;
+    HWND window_ = nullptr;
     Played last_;
 };

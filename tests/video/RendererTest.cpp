@@ -10,7 +10,7 @@
 #include "engine/PlayEngineHost.h"
 #include "engine/VMR7.h"
 #include "engine/VMR9.h"
-#include "manager/AppMsg.h"
+#include "engine/PlayEngine.h"
 
 #include <memory>
 #include <ostream>

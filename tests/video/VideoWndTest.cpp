@@ -6,7 +6,8 @@
 
 #include "engine/PlayEngine.h"
 #include "manager/MngrThr.h"
-#include "manager/MoveLink.h"
+#include "app/Wiring.h"
+#include "manager/SharedState.h"
 #include "player/MainFrame.h"
 #include "res/resource.h"
 #include "support/Registry.h"
@@ -57,6 +58,26 @@ bool Topmost(HWND hwnd)
     return (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
 }
 
+// The player window of the running test, for the checks below; cleared by Pump once
+// the window is gone (the object deletes itself with it). Test thread only.
+CMainFrame* MainFrame = nullptr;
+HWND PlayerHwnd = nullptr;
+
+CVideoWnd* VideoWindow()
+{
+    return MainFrame ? MainFrame->VideoWindow() : nullptr;
+}
+
+VideoState& VState()
+{
+    return MainFrame->Video();
+}
+
+CTagWnd* Tag()
+{
+    return VideoWindow() ? VideoWindow()->Tag() : nullptr;
+}
+
 class VideoWndTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -65,8 +86,6 @@ protected:
         testreg::DeleteTree(HKEY_CURRENT_USER, L"SOFTWARE\\Plumora");
         // VMR-9: EVR ends the process under Wine as soon as a graph with video runs.
         testreg::SetDword(L"VidRenderer", 1);
-        FullScreen = false;
-        ZoomFactor = 1.0f;
     }
 
     void TearDown() override
@@ -77,33 +96,36 @@ protected:
 
     void StartPlayer()
     {
-        frame_ = new CMainFrame;
+        frame_ = NewPlayerWindow(shared_, nullptr, nullptr);
+        MainFrame = frame_;
         ASSERT_TRUE(frame_->LoadFrame(IDR_MAINFRAME, 0xCF8000));
+        window_ = PlayerHwnd = frame_->m_hWnd;
         // Without command-line files the manager window opens and says so.
         ASSERT_TRUE(Pump([&] { return frame_->ManagerOpen(); }));
     }
 
     void StopPlayer()
     {
-        if (frame_ && MainFrame) frame_->DestroyWindow();  // waits for the manager thread
+        if (window_ && IsWindow(window_)) DestroyWindow(window_);  // waits for the manager thread
         frame_ = nullptr;
+        MainFrame = nullptr;
+        window_ = nullptr;
     }
 
     // Plays a file through the manager thread, as a dropped file would be.
     void Play(const wchar_t* name)
     {
-        ASSERT_TRUE(MngrThread->PostThreadMessage(WM_APPMSG, APPMSG_PLAYFILES,
-                                                  reinterpret_cast<LPARAM>(new FileList{Media(name)})));
+        ASSERT_TRUE(frame_->ManagerThread()->Post<ToManager::PlayFiles>(std::make_unique<FileList>(FileList{Media(name)})));
     }
 
     void PlayVideo(const wchar_t* name = L"quad.avi")
     {
         Play(name);
-        ASSERT_TRUE(Pump([] { return VideoWnd && IsWindowVisible(VideoWnd->m_hWnd); }));
-        ASSERT_TRUE(Pump([] { return PlayEngine->GetState() == CPlayEngine::STATE_RUNNING; }));
+        ASSERT_TRUE(Pump([] { return VideoWindow() && IsWindowVisible(VideoWindow()->m_hWnd); }));
+        ASSERT_TRUE(Pump([] { return MainFrame->Engine()->GetState() == CPlayEngine::STATE_RUNNING; }));
     }
 
-    static HWND Video() { return VideoWnd ? VideoWnd->m_hWnd : nullptr; }
+    static HWND Video() { return VideoWindow() ? VideoWindow()->m_hWnd : nullptr; }
 
     // Posts a key press to the video window as the keyboard would deliver it.
     static void Key(UINT vk)
@@ -120,12 +142,14 @@ protected:
         for (;;) {
             MSG msg;
             while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (MainFrame && !IsWindow(PlayerHwnd)) MainFrame = nullptr;
                 CWnd* target = CWnd::FromHandle(msg.hwnd);
                 if (target && target->PreTranslateMessage(&msg)) continue;
                 if (MainFrame && target != MainFrame && MainFrame->PreTranslateMessage(&msg)) continue;
                 TranslateMessage(&msg);
                 DispatchMessageW(&msg);
             }
+            if (MainFrame && !IsWindow(PlayerHwnd)) MainFrame = nullptr;
             if (done()) return true;
             if (GetTickCount64() >= deadline) return false;
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
@@ -138,7 +162,9 @@ protected:
         Pump([&] { return GetTickCount64() >= end; });
     }
 
+    SharedState shared_;
     CMainFrame* frame_ = nullptr;
+    HWND window_ = nullptr;
 };
 
 }  // namespace
@@ -153,7 +179,7 @@ TEST_F(VideoWndTest, PlaysFittedOnTheWorkAreaAndGoesFullScreenAndBack)
     EXPECT_EQ(240, windowed.bottom - windowed.top);
     EXPECT_EQ(Centre(work).x, Centre(windowed).x);
     EXPECT_EQ(Centre(work).y, Centre(windowed).y);
-    EXPECT_FLOAT_EQ(1.0f, ZoomFactor);
+    EXPECT_FLOAT_EQ(1.0f, VState().zoomFactor);
     EXPECT_FALSE(Topmost(Video()));
     EXPECT_TRUE(videotest::WaitForQuadrants(windowed));
     wchar_t caption[128] = L"";
@@ -162,9 +188,9 @@ TEST_F(VideoWndTest, PlaysFittedOnTheWorkAreaAndGoesFullScreenAndBack)
 
     // Enter, through the player's accelerators. Wine 8 cannot put a window that owns a
     // visible popup into the topmost band, so the title's tag is let go first.
-    ASSERT_TRUE(Pump([] { return TagWnd == nullptr; }));
+    ASSERT_TRUE(Pump([] { return Tag() == nullptr; }));
     Key(VK_RETURN);
-    ASSERT_TRUE(Pump([] { return FullScreen; }));
+    ASSERT_TRUE(Pump([] { return VState().fullScreen; }));
     const RECT monitor = Monitor(Video());
     EXPECT_EQ(monitor.left, ScreenRectOf(Video()).left);
     EXPECT_EQ(monitor.top, ScreenRectOf(Video()).top);
@@ -173,7 +199,7 @@ TEST_F(VideoWndTest, PlaysFittedOnTheWorkAreaAndGoesFullScreenAndBack)
     EXPECT_TRUE(Topmost(Video()));
     // The renderer letter-boxes the whole frame in the middle of the monitor.
     const float factor = std::min(SizeOf(monitor).cx / 320.0f, SizeOf(monitor).cy / 240.0f);
-    EXPECT_FLOAT_EQ(factor, ZoomFactor);
+    EXPECT_FLOAT_EQ(factor, VState().zoomFactor);
     const SIZE shown = {static_cast<LONG>(320 * factor + 0.5f), static_cast<LONG>(240 * factor + 0.5f)};
     const RECT picture = {
         monitor.left + (SizeOf(monitor).cx - shown.cx) / 2, monitor.top + (SizeOf(monitor).cy - shown.cy) / 2,
@@ -181,16 +207,16 @@ TEST_F(VideoWndTest, PlaysFittedOnTheWorkAreaAndGoesFullScreenAndBack)
     EXPECT_TRUE(videotest::WaitForQuadrants(picture));
 
     Key(VK_RETURN);
-    ASSERT_TRUE(Pump([] { return !FullScreen; }));
+    ASSERT_TRUE(Pump([] { return !VState().fullScreen; }));
     const RECT back = ScreenRectOf(Video());
     EXPECT_TRUE(EqualRect(&windowed, &back));
     EXPECT_FALSE(Topmost(Video()));
 
     // A double click does the same.
     PostMessageW(Video(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(100, 100));
-    ASSERT_TRUE(Pump([&] { return FullScreen && SizeOf(ScreenRectOf(Video())).cx == SizeOf(monitor).cx; }));
+    ASSERT_TRUE(Pump([&] { return VState().fullScreen && SizeOf(ScreenRectOf(Video())).cx == SizeOf(monitor).cx; }));
     PostMessageW(Video(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(100, 100));
-    ASSERT_TRUE(Pump([&] { return !FullScreen && SizeOf(ScreenRectOf(Video())).cx == 320; }));
+    ASSERT_TRUE(Pump([&] { return !VState().fullScreen && SizeOf(ScreenRectOf(Video())).cx == 320; }));
 }
 
 TEST_F(VideoWndTest, ZoomKeysWheelAndOtherKeysReachThePlayer)
@@ -200,8 +226,8 @@ TEST_F(VideoWndTest, ZoomKeysWheelAndOtherKeysReachThePlayer)
     const POINT centre = Centre(ScreenRectOf(Video()));
 
     Key(VK_ADD);
-    ASSERT_TRUE(Pump([] { return ZoomFactor > 1.0f; }));
-    EXPECT_FLOAT_EQ(1.03f, ZoomFactor);
+    ASSERT_TRUE(Pump([] { return VState().zoomFactor > 1.0f; }));
+    EXPECT_FLOAT_EQ(1.03f, VState().zoomFactor);
     RECT r = ScreenRectOf(Video());
     EXPECT_EQ(330, SizeOf(r).cx);             // 329.6
     EXPECT_EQ(247, SizeOf(r).cy);             // 247.2
@@ -210,12 +236,12 @@ TEST_F(VideoWndTest, ZoomKeysWheelAndOtherKeysReachThePlayer)
     EXPECT_EQ(L"quad (103%)", MainFrame->MenuHeaderText());
 
     Key(VK_SUBTRACT);
-    ASSERT_TRUE(Pump([] { return ZoomFactor == 1.0f; }));
+    ASSERT_TRUE(Pump([] { return VState().zoomFactor == 1.0f; }));
     EXPECT_EQ(320, SizeOf(ScreenRectOf(Video())).cx);
 
     // Ctrl with the wheel zooms as well; the wheel goes to the player.
     PostMessageW(Video(), WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, WHEEL_DELTA), MAKELPARAM(centre.x, centre.y));
-    ASSERT_TRUE(Pump([] { return ZoomFactor > 1.0f; }));
+    ASSERT_TRUE(Pump([] { return VState().zoomFactor > 1.0f; }));
     EXPECT_EQ(330, SizeOf(ScreenRectOf(Video())).cx);
 
     // Keys the player handles in WM_KEYDOWN.
@@ -224,11 +250,11 @@ TEST_F(VideoWndTest, ZoomKeysWheelAndOtherKeysReachThePlayer)
 
     // No zooming in full screen.
     Key(VK_RETURN);
-    ASSERT_TRUE(Pump([] { return FullScreen; }));
-    const float fullFactor = ZoomFactor;
+    ASSERT_TRUE(Pump([] { return VState().fullScreen; }));
+    const float fullFactor = VState().zoomFactor;
     Key(VK_ADD);
     Settle();
-    EXPECT_FLOAT_EQ(fullFactor, ZoomFactor);
+    EXPECT_FLOAT_EQ(fullFactor, VState().zoomFactor);
 }
 
 TEST_F(VideoWndTest, ZoomedVideoPansAndKeepsItsRightPartWhenSizedFromTheLeft)
@@ -236,13 +262,13 @@ TEST_F(VideoWndTest, ZoomedVideoPansAndKeepsItsRightPartWhenSizedFromTheLeft)
     StartPlayer();
     PlayVideo();
     // Five times the size: larger than the work area in both directions.
-    ZoomFactor = 5.0f;
-    PlayEngine->ZoomVideoWindow();
+    VState().zoomFactor = 5.0f;
+    MainFrame->Engine()->ZoomVideoWindow();
     const RECT work = WorkArea();
     const RECT r = ScreenRectOf(Video());
     ASSERT_EQ(std::min<LONG>(1600, SizeOf(work).cx), SizeOf(r).cx);
     ASSERT_EQ(std::min<LONG>(1200, SizeOf(work).cy), SizeOf(r).cy);
-    const VideoGeometry& g = VideoWnd->Geometry();
+    const VideoGeometry& g = VideoWindow()->Geometry();
     ASSERT_GT(g.maxPanX, 0);
     ASSERT_GT(g.maxPanY, 0);
     EXPECT_EQ(g.maxPanX / 2, g.panX);
@@ -294,10 +320,10 @@ TEST_F(VideoWndTest, SoundOnlyMediumTakesTheVideoWindowAway)
     StartPlayer();
     PlayVideo();
     Play(L"tone.wav");
-    ASSERT_TRUE(Pump([] { return VideoWnd == nullptr; }));
-    ASSERT_TRUE(Pump([] { return PlayEngine->GetState() == CPlayEngine::STATE_RUNNING; }));
-    ASSERT_NE(nullptr, PlayEngine->GetRenderer());
-    EXPECT_FALSE(PlayEngine->GetRenderer()->HasVideo());
+    ASSERT_TRUE(Pump([] { return VideoWindow() == nullptr; }));
+    ASSERT_TRUE(Pump([] { return MainFrame->Engine()->GetState() == CPlayEngine::STATE_RUNNING; }));
+    ASSERT_NE(nullptr, MainFrame->Engine()->GetRenderer());
+    EXPECT_FALSE(MainFrame->Engine()->GetRenderer()->HasVideo());
     EXPECT_EQ(L"tone", MainFrame->MenuHeaderText());  // no zoom shown without video
 }
 
@@ -307,7 +333,7 @@ TEST_F(VideoWndTest, CursorHidesOverFullScreenVideoUntilTheMouseMoves)
     PlayVideo();
     ASSERT_FALSE(MainFrame->Shown());
     Key(VK_RETURN);
-    ASSERT_TRUE(Pump([] { return FullScreen; }));
+    ASSERT_TRUE(Pump([] { return VState().fullScreen; }));
     ASSERT_TRUE(Pump([] { return !MainFrame->CursorShown(); }));
 
     // A move to a new place shows it again; a move message at the same place does not.
@@ -323,7 +349,7 @@ TEST_F(VideoWndTest, CursorHidesOverFullScreenVideoUntilTheMouseMoves)
     // Back in a window the cursor shows.
     ASSERT_TRUE(Pump([] { return !MainFrame->CursorShown(); }));
     Key(VK_RETURN);
-    ASSERT_TRUE(Pump([] { return !FullScreen; }));
+    ASSERT_TRUE(Pump([] { return !VState().fullScreen; }));
     EXPECT_TRUE(MainFrame->CursorShown());
 }
 
@@ -340,8 +366,8 @@ TEST_F(VideoWndTest, MovingTheWindowDragsThePinnedPuckAlong)
     const POINT grab = Centre(video);
     // A status text over the video goes along too.
     Key(VK_DOWN);
-    ASSERT_TRUE(Pump([] { return TagWnd != nullptr; }));
-    const POINT tag = TagWnd->TagPos();
+    ASSERT_TRUE(Pump([] { return Tag() != nullptr; }));
+    const POINT tag = Tag()->TagPos();
 
     // The user's hand, on another thread: press, move, release. The move loop runs
     // inside this thread's dispatch of the press.
@@ -374,13 +400,13 @@ TEST_F(VideoWndTest, MovingTheWindowDragsThePinnedPuckAlong)
     EXPECT_EQ(video.top + 50, after.top);
     ASSERT_TRUE(Pump([&] { return ScreenRectOf(MainFrame->m_hWnd).left == puck.left + 80; }));
     EXPECT_EQ(puck.top + 50, ScreenRectOf(MainFrame->m_hWnd).top);
-    EXPECT_EQ(Centre(after).x, VideoCentre.x);
-    EXPECT_EQ(Centre(after).y, VideoCentre.y);
+    EXPECT_EQ(Centre(after).x, VState().centre.x);
+    EXPECT_EQ(Centre(after).y, VState().centre.y);
     MoveLink link;
-    EXPECT_FALSE(ReadMoveLink(link));  // taken by the player at the end of the move
-    ASSERT_NE(nullptr, TagWnd);
-    EXPECT_EQ(tag.x + 80, TagWnd->TagPos().x);
-    EXPECT_EQ(tag.y + 50, TagWnd->TagPos().y);
+    EXPECT_FALSE(shared_.ReadMoveLink(link));  // taken by the player at the end of the move
+    ASSERT_NE(nullptr, Tag());
+    EXPECT_EQ(tag.x + 80, Tag()->TagPos().x);
+    EXPECT_EQ(tag.y + 50, Tag()->TagPos().y);
 }
 
 TEST_F(VideoWndTest, AlwaysOnTopAndThePlaceAreKept)
@@ -394,17 +420,17 @@ TEST_F(VideoWndTest, AlwaysOnTopAndThePlaceAreKept)
     PlayVideo();
     RECT r = ScreenRectOf(Video());
     EXPECT_EQ(work.right, r.right);
-    EXPECT_EQ(nearRight.x, VideoCentre.x);
+    EXPECT_EQ(nearRight.x, VState().centre.x);
 
-    ASSERT_TRUE(Pump([] { return TagWnd == nullptr; }));  // see the full-screen test
+    ASSERT_TRUE(Pump([] { return Tag() == nullptr; }));  // see the full-screen test
     Key(VK_F8);
-    ASSERT_TRUE(Pump([] { return VideoOnTop; }));
+    ASSERT_TRUE(Pump([] { return VState().onTop; }));
     EXPECT_TRUE(Topmost(Video()));
     Key(VK_F8);
-    ASSERT_TRUE(Pump([] { return !VideoOnTop; }));
+    ASSERT_TRUE(Pump([] { return !VState().onTop; }));
     EXPECT_FALSE(Topmost(Video()));
     Key(VK_F8);
-    ASSERT_TRUE(Pump([] { return VideoOnTop; }));
+    ASSERT_TRUE(Pump([] { return VState().onTop; }));
 
     StopPlayer();
     EXPECT_EQ(1u, testreg::Read(HKEY_CURRENT_USER, L"SOFTWARE\\Plumora", L"VidOnTop").AsDword());
@@ -421,16 +447,16 @@ TEST_F(VideoWndTest, EscapeInTheVideoWindowClosesTheMediumWhileTheManagerIsOpen)
     SetActiveWindow(Video());
     ASSERT_EQ(Video(), GetActiveWindow());
     Key(VK_ESCAPE);
-    ASSERT_TRUE(Pump([] { return VideoWnd == nullptr; }));
+    ASSERT_TRUE(Pump([] { return VideoWindow() == nullptr; }));
     EXPECT_NE(nullptr, MainFrame);
     EXPECT_EQ(nullptr, MainFrame->CurrentItem());
-    EXPECT_EQ(nullptr, PlayEngine->GetGraph());
+    EXPECT_EQ(nullptr, MainFrame->Engine()->GetGraph());
     EXPECT_TRUE(MainFrame->CursorShown());
 
     // Closing the window (Alt+F4) does the same.
     PlayVideo();
     SetActiveWindow(Video());
     PostMessageW(Video(), WM_CLOSE, 0, 0);
-    ASSERT_TRUE(Pump([] { return VideoWnd == nullptr; }));
+    ASSERT_TRUE(Pump([] { return VideoWindow() == nullptr; }));
     EXPECT_NE(nullptr, MainFrame);
 }

@@ -1,0 +1,28 @@
+#pragma once
+// What the manager thread needs from the manager window's side: the window itself and
+// the rows and tabs the model changes. The manager window's folder implements it; the
+// application hands it to the thread when it makes the thread. Manager thread only.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class CMngrThr;
+
+class ManagerUi {
+public:
+    virtual ~ManagerUi() = default;
+
+    // Whether the manager window exists.
+    virtual bool HasWindow() const = 0;
+    // Creates the manager window for this thread, or brings the existing one to the
+    // foreground. True when it was created now.
+    virtual bool ShowWindow(CMngrThr& thread) = 0;
+    // Destroys the manager window if there is one.
+    virtual void DestroyWindow() = 0;
+
+    // Only while the window exists: redraw every shown row of this item; the list now
+    // holds count entries; a list was created.
+    virtual void RedrawItemRows(int32_t itemId) = 0;
+    virtual void RefreshListView(uint32_t listId, size_t count) = 0;
+    virtual void AddListTab(uint32_t listId, const std::wstring& name) = 0;
+};

@@ -1,0 +1,154 @@
+#pragma once
+// The one private message between the player (main thread) and the manager thread:
+// every code, per receiver, with the payload it carries, written once. Posting a
+// payload of the wrong type for a code does not compile. The sender allocates; the
+// receiver adopts the payload with AppMsg, in one place, also for codes it ignores and
+// for messages still queued when its thread ends; a failed post frees it on the
+// sending side.
+#include "manager/model/NowPlaying.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+constexpr UINT WM_APPMSG = WM_APP + 0x37;  // WPARAM code, LPARAM payload or value
+
+using FileList = std::vector<std::wstring>;
+
+// Codes to the manager thread.
+enum class ToManager : WPARAM {
+    Quit = 0,             // value 0
+    PlayFiles = 1,        // FileList
+    Next = 2,             // value: wrap flag (the player's repeat mode, or 2)
+    Stopped = 4,          // ItemReport of the item stopped or failed, or none after Stop
+    Previous = 5,         // value 2
+    Start = 6,            // value 0
+    ShowManager = 7,      // value 0
+    ShuffleChanged = 30,  // value: the new shuffle state
+    Duration = 40,        // ItemReport with the measured duration
+};
+
+// Codes to the player window.
+enum class ToPlayer : WPARAM {
+    Play = 2,             // NowPlaying, or none when nothing is left
+    ManagerState = 7,     // value: 1 opened, 0 closed (sent), 2 switched to player (sent)
+    ToggleControl = 10,   // value 0
+    ManagerActivate = 20, // value: 1 activated, 0 deactivated
+    FollowMove = 50,      // value 0; the move is in the shared MoveLink
+    FollowMoveEnd = 51,   // value 0
+};
+
+// The payload type of each code; void: the LPARAM is a plain value.
+template <auto Code>
+struct PayloadOf {
+    using type = void;
+};
+template <>
+struct PayloadOf<ToManager::PlayFiles> {
+    using type = FileList;
+};
+template <>
+struct PayloadOf<ToManager::Stopped> {
+    using type = ItemReport;
+};
+template <>
+struct PayloadOf<ToManager::Duration> {
+    using type = ItemReport;
+};
+template <>
+struct PayloadOf<ToPlayer::Play> {
+    using type = NowPlaying;
+};
+template <auto Code>
+using PayloadType = typename PayloadOf<Code>::type;
+
+// Every code of a receiver that carries a payload: the receiver's one place of adoption
+// frees these when a handler does not take them.
+template <auto... Codes>
+struct PayloadCodes {
+    using Deleter = void (*)(void*);
+    template <class Enum>
+    static Deleter DeleterFor(Enum code)
+    {
+        Deleter d = nullptr;
+        ((code == Codes ? (d = &Delete<Codes>, 0) : 0), ...);
+        return d;
+    }
+
+private:
+    template <auto Code>
+    static void Delete(void* p)
+    {
+        delete static_cast<PayloadType<Code>*>(p);
+    }
+};
+template <class Enum>
+struct PayloadCodesOf;
+template <>
+struct PayloadCodesOf<ToManager> {
+    using type = PayloadCodes<ToManager::PlayFiles, ToManager::Stopped, ToManager::Duration>;
+};
+template <>
+struct PayloadCodesOf<ToPlayer> {
+    using type = PayloadCodes<ToPlayer::Play>;
+};
+
+// Posts a code with its payload (null is allowed where the code says "or none"); on
+// failure the payload is freed here.
+template <auto Code, class T, std::enable_if_t<std::is_same_v<T, PayloadType<Code>>, int> = 0>
+bool PostAppMsg(HWND to, std::unique_ptr<T> payload)
+{
+    if (!to || !PostMessageW(to, WM_APPMSG, static_cast<WPARAM>(Code), reinterpret_cast<LPARAM>(payload.get())))
+        return false;
+    payload.release();
+    return true;
+}
+
+// Posts a code that carries a plain value.
+template <auto Code, std::enable_if_t<std::is_void_v<PayloadType<Code>>, int> = 0>
+bool PostAppMsg(HWND to, LPARAM value = 0)
+{
+    return to && PostMessageW(to, WM_APPMSG, static_cast<WPARAM>(Code), value);
+}
+
+// Sends a code that carries a plain value and waits until it is handled.
+template <auto Code, std::enable_if_t<std::is_void_v<PayloadType<Code>>, int> = 0>
+LRESULT SendAppMsg(HWND to, LPARAM value = 0)
+{
+    return to ? SendMessageW(to, WM_APPMSG, static_cast<WPARAM>(Code), value) : 0;
+}
+
+// A received WM_APPMSG with its payload adopted at construction: whatever the handler
+// does not Take is freed with the message.
+template <class Enum>
+class AppMsg {
+public:
+    AppMsg(WPARAM wp, LPARAM lp)
+        : code_(static_cast<Enum>(wp)), value_(lp),
+          payload_(nullptr, PayloadCodesOf<Enum>::type::DeleterFor(static_cast<Enum>(wp)))
+    {
+        if (payload_.get_deleter()) payload_.reset(reinterpret_cast<void*>(lp));
+    }
+
+    Enum Code() const { return code_; }
+    // The plain value of a code without a payload.
+    LPARAM Value() const { return value_; }
+
+    // The payload of this code (null when the sender sent none); the caller owns it.
+    template <Enum C>
+    std::unique_ptr<PayloadType<C>> Take()
+    {
+        static_assert(!std::is_void_v<PayloadType<C>>, "this code carries a value, not a payload");
+        if (code_ != C || !payload_) return nullptr;
+        return std::unique_ptr<PayloadType<C>>(static_cast<PayloadType<C>*>(payload_.release()));
+    }
+
+private:
+    Enum code_;
+    LPARAM value_;
+    std::unique_ptr<void, void (*)(void*)> payload_;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// The item to play, built by the model and owned by the player afterwards.
+#include <cstdint>
+#include <string>
+
+struct NowPlaying {
+    int64_t duration = 0;  // 100-ns units; 0 = not measured
+    int64_t begin = 0;     // offset in the file
+    int64_t end = 0;       // 0 = to the end of the file
+    std::wstring path;
+    std::wstring title;
+    // Names this play among all the model has sent: reports about the item (its
+    // measured duration, a failed open) carry it back, so one that arrives after the
+    // user has moved on is recognised as stale.
+    uint64_t ticket = 0;
+};
+
+// What the player reports about one item it was given (codes 4 and 40).
+struct ItemReport {
+    uint64_t ticket = 0;   // the NowPlaying's ticket
+    int64_t duration = 0;  // code 40: the measured duration, 100-ns units
+};

@@ -1,0 +1,37 @@
+#include "managerui/MngrUi.h"
+
+#include "res/resource.h"
+
+bool CMngrUi::ShowWindow(CMngrThr& thread)
+{
+    if (slot_.frame) {
+        SetForegroundWindow(slot_.frame->m_hWnd);
+        return false;
+    }
+    auto* frame = new CMngrFrm(thread, slot_);
+    if (!frame->LoadFrame(IDR_MNGRFRAME, WS_OVERLAPPEDWINDOW, nullptr)) {
+        delete frame;
+        return false;
+    }
+    ::ShowWindow(frame->m_hWnd, SW_SHOWNORMAL);
+    SetForegroundWindow(frame->m_hWnd);
+    return true;
+}
+
+void CMngrUi::DestroyWindow()
+{
+    if (slot_.frame) slot_.frame->DestroyWindow();
+}
+
+void CMngrUi::RedrawItemRows(int32_t)
+{
+    // The manager window has no item list yet.
+}
+
+void CMngrUi::RefreshListView(uint32_t, size_t)
+{
+}
+
+void CMngrUi::AddListTab(uint32_t, const std::wstring&)
+{
+}

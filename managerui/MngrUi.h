@@ -1,0 +1,20 @@
+#pragma once
+// The manager window's side of the manager thread: creates, raises and destroys the
+// manager window and passes the model's changes on to it. Manager thread only.
+#include "manager/ManagerUi.h"
+#include "managerui/MngrFrm.h"
+
+class CMngrUi : public ManagerUi {
+public:
+    bool HasWindow() const override { return slot_.frame != nullptr; }
+    bool ShowWindow(CMngrThr& thread) override;
+    void DestroyWindow() override;
+    void RedrawItemRows(int32_t itemId) override;
+    void RefreshListView(uint32_t listId, size_t count) override;
+    void AddListTab(uint32_t listId, const std::wstring& name) override;
+
+    CMngrFrm* Frame() const { return slot_.frame; }
+
+private:
+    MngrFrmSlot slot_;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// What the windows ask of the application: the shell actions and the second instance.
+// The application object implements it and hands it to the windows it makes. Each
+// call is made on the caller's thread; none keeps state.
+#include <string>
+
+class AppServices {
+public:
+    // Opens the folder holding path with the file selected. Failures are silent.
+    virtual void OpenFileLocation(const std::wstring& path) = 0;
+    // "New Window": the program again, on path (or without a file when path is empty).
+    virtual void StartNewWindow(const std::wstring& path) = 0;
+    // Command 57664 "About...".
+    virtual void ShowAbout() = 0;
+
+protected:
+    ~AppServices() = default;
+};
