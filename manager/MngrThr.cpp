@@ -4,6 +4,7 @@
 #include "managerui/MngrFrm.h"
 #include "player/MainFrame.h"
 #include "res/resource.h"
+#include "store/PlayStore.h"
 
 #include <ole2.h>
 
@@ -29,7 +30,7 @@ BOOL CMngrThr::InitInstance()
     srand(now.dwLowDateTime);
 
     oleStarted_ = SUCCEEDED(OleInitialize(nullptr));
-    model_ = std::make_unique<PlayModel>(static_cast<ModelHost&>(*this));  // the store opens on first use
+    model_ = std::make_unique<PlayModel>(static_cast<ModelHost&>(*this), std::make_unique<PlayStore>());
     return TRUE;
 }
 
@@ -40,8 +41,7 @@ int CMngrThr::ExitInstance()
     while (PeekMessageW(&msg, MessageWindow(), WM_APPMSG, WM_APPMSG, PM_REMOVE)) DiscardAppMsg(msg.wParam, msg.lParam);
     if (model_) {
         model_->ReleaseLists();
-        model_->Store().Close();
-        model_.reset();
+        model_.reset();  // closes the database
     }
     if (oleStarted_) {
         OleUninitialize();
