@@ -3,6 +3,7 @@
 #include "manager/SharedState.h"
 #include "manager/model/PlayModel.h"
 #include "res/resource.h"
+#include "store/PlayStore.h"
 
 #include <ole2.h>
 
@@ -28,7 +29,7 @@ BOOL CMngrThr::InitInstance()
     srand(now.dwLowDateTime);
 
     oleStarted_ = SUCCEEDED(OleInitialize(nullptr));
-    model_ = std::make_unique<PlayModel>(static_cast<ModelHost&>(*this));  // the store opens on first use
+    model_ = std::make_unique<PlayModel>(static_cast<ModelHost&>(*this), std::make_unique<PlayStore>());
     return TRUE;
 }
 
@@ -39,8 +40,7 @@ int CMngrThr::ExitInstance()
     while (PeekMessageW(&msg, MessageWindow(), WM_APPMSG, WM_APPMSG, PM_REMOVE)) AppMsg<ToManager>(msg.wParam, msg.lParam);
     if (model_) {
         model_->ReleaseLists();
-        model_->Store().Close();
-        model_.reset();
+        model_.reset();  // closes the database
     }
     ui_.reset();
     if (oleStarted_) {

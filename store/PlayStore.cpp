@@ -1,6 +1,7 @@
 #include "store/PlayStore.h"
 
 #include "manager/model/ItemTable.h"
+#include "store/LocalDrive.h"
 #include "store/Schema.h"
 #include "store/Stmt.h"
 
@@ -10,8 +11,13 @@
 
 namespace {
 
-// Another process (a second instance of the program) may hold the file for a moment.
-constexpr int BusyTimeoutMs = 1000;
+// How long a statement waits for a file that another program (a backup, a viewer, a
+// previous instance still closing) holds for a moment.
+constexpr int BusyTimeoutMs = 2000;
+
+// The owner's lock: one byte far beyond any size the file reaches and beyond the bytes
+// SQLite locks, so it never stands in the way of reading or writing the file.
+constexpr DWORD OwnerLockOffsetHigh = 0x40000000;
 
 }  // namespace
 
@@ -52,24 +58,51 @@ std::wstring PlayStore::DefaultFolder()
     return folder;
 }
 
+bool PlayStore::TakeOwnership()
+{
+    if (owner_) return true;
+    // Any handle, from any process, may share the file; only the owner's lock is
+    // exclusive. The lock goes with the handle, also when the process ends abruptly.
+    UniqueHandle file(CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    OVERLAPPED at = {};
+    at.OffsetHigh = OwnerLockOffsetHigh;
+    if (!LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return false;
+    owner_ = std::move(file);
+    return true;
+}
+
 bool PlayStore::OpenStore()
 {
     if (db_) return true;
     if (openFailed_) return false;
+    // Another process owns the file (or it cannot be opened at all): this process keeps
+    // its lists in memory for the rest of its run.
+    if (!TakeOwnership()) {
+        openFailed_ = true;
+        return false;
+    }
 
     sqlite3* opened = nullptr;
     int rc = sqlite3_open16(path_.c_str(), &opened);
     std::unique_ptr<sqlite3, CloseConnection> db(opened);
     if (rc != SQLITE_OK) {
         openFailed_ = true;
+        owner_.reset();
         return false;
     }
     sqlite3_busy_timeout(db.get(), BusyTimeoutMs);
     // Read the header and the schema before anything can write: a file that is not a
-    // database, or that another process holds locked, must be left byte for byte as it
-    // is, so it is closed again here and the program works in memory.
-    if (sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        openFailed_ = true;
+    // database must be left byte for byte as it is, so it is closed again here and the
+    // program works in memory. A file another program holds for longer than the wait is
+    // closed too, but the file stays ours and the next open tries again.
+    rc = sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        if ((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED) {
+            openFailed_ = true;
+            owner_.reset();
+        }
         return false;
     }
     // Write-ahead logging with normal syncs: a crash of the program or of the machine
@@ -78,11 +111,12 @@ bool PlayStore::OpenStore()
     // which then slows down far more than linearly (appending 100,000 entries took 8
     // times longer with the default 2 MiB cache), so the cache may grow to 64 MiB; it
     // only takes memory as it fills. Mapping the file makes loading lists several times
-    // faster under Wine.
+    // faster under Wine, but only a local fixed drive is mapped: a read error in a
+    // mapped view is an access violation, not a failed statement.
     sqlite3_exec(db.get(), "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db.get(), "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db.get(), "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
-    sqlite3_exec(db.get(), "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
+    if (OnLocalFixedDrive(path_)) sqlite3_exec(db.get(), "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
     db_ = std::move(db);
     return true;
 }
@@ -90,11 +124,19 @@ bool PlayStore::OpenStore()
 void PlayStore::Close()
 {
     db_.reset();
+    owner_.reset();
 }
 
 bool PlayStore::Exec(const char* text)
 {
     return db_ && sqlite3_exec(db_.get(), text, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+template <class... Values>
+int PlayStore::Run(const char* sql, const Values&... values)
+{
+    Stmt stmt(db_.get(), sql);
+    return stmt ? stmt.Run(values...) : SQLITE_ERROR;
 }
 
 int32_t PlayStore::LastId()
@@ -117,8 +159,7 @@ bool PlayStore::InsertQueueRow(const std::wstring& name)
         CreateSchema();
         if (!insert.Prepare(db_.get(), sql::InsertQueueRow)) return false;
     }
-    insert.BindText(1, name);
-    return insert.Step() == SQLITE_DONE;
+    return insert.Run(name) == SQLITE_DONE;
 }
 
 void PlayStore::LoadListHeaders(std::vector<std::unique_ptr<PlayList>>& out)
@@ -139,7 +180,8 @@ bool PlayStore::LoadListEntries(PlayList& list)
     select.BindInt64(1, list.id);
     list.Clear();
     list.Reserve(40);
-    while (select.Step() == SQLITE_ROW) {
+    int rc = SQLITE_ROW;
+    while ((rc = select.Step()) == SQLITE_ROW) {
         auto item = std::make_unique<PlayItem>();
         item->id = select.ColumnInt(0);
         item->track = static_cast<uint32_t>(select.ColumnInt(1));
@@ -156,7 +198,11 @@ bool PlayStore::LoadListEntries(PlayList& list)
         entry.flags = select.ColumnInt(10);
         list.Append(std::move(entry));
     }
-    return true;
+    // A read that failed half-way (a damaged page, an I/O error) must not pass for the
+    // whole list: stored again, the part would take the place of the rest.
+    if (rc == SQLITE_DONE) return true;
+    list.Clear();
+    return false;
 }
 
 int PlayStore::MaxPos(uint32_t listId)
@@ -173,40 +219,22 @@ int PlayStore::InsertEntry(PlayEntry& entry, uint32_t listId, int pos, Stmt& ite
     PlayItem& item = *entry.item;
     int rc = SQLITE_DONE;
     if (item.id != 0) {
-        linkInsert.BindInt64(1, entry.flags);
-        linkInsert.BindInt64(2, item.id);
-        linkInsert.BindInt64(3, listId);
-        linkInsert.BindInt64(4, pos);
-        rc = linkInsert.Step();
+        rc = linkInsert.Run(entry.flags, item.id, listId, pos);
         entry.linkId = rc == SQLITE_DONE ? LastId() : 0;
         if (rc == SQLITE_DONE) log.Link(entry);
         // Raised by trItemIns: the item's row has gone; store the item anew.
         if (rc == SQLITE_CONSTRAINT) ItemTable::SetId(item, 0);
-        linkInsert.Reset();
     }
     if (item.id == 0) {
-        itemInsert.BindInt64(1, item.track);
-        itemInsert.BindInt64(2, item.duration);
-        itemInsert.BindInt64(3, item.begin);
-        itemInsert.BindInt64(4, item.end);
-        itemInsert.BindText(5, item.path);
-        itemInsert.BindText(6, item.title);
-        itemInsert.BindText(7, item.album);
-        itemInsert.BindText(8, item.artist);
-        linkInsert.BindInt64(1, entry.flags);
-        linkInsert.BindInt64(3, listId);
-        linkInsert.BindInt64(4, pos);
-        rc = itemInsert.Step();
+        rc = itemInsert.Run(item.track, item.duration, item.begin, item.end, item.path, item.title, item.album,
+                            item.artist);
         if (rc == SQLITE_DONE) {
             ItemTable::SetId(item, LastId());
             log.Item(item);
-            linkInsert.BindInt64(2, item.id);
-            rc = linkInsert.Step();
+            rc = linkInsert.Run(entry.flags, item.id, listId, pos);
             entry.linkId = rc == SQLITE_DONE ? LastId() : 0;
             if (rc == SQLITE_DONE) log.Link(entry);
         }
-        itemInsert.Reset();
-        linkInsert.Reset();
     }
     return rc;
 }
@@ -248,14 +276,9 @@ bool PlayStore::WriteLinks(PlayList& list)
     int rc = SQLITE_DONE;
     for (size_t i = 0; i < list.Count(); ++i) {
         PlayEntry& entry = list.At(i);
-        linkInsert.BindInt64(1, entry.flags);
-        linkInsert.BindInt64(2, entry.item->id);
-        linkInsert.BindInt64(3, list.id);
-        linkInsert.BindInt64(4, static_cast<int64_t>(i) + 1);
-        rc = linkInsert.Step();
+        rc = linkInsert.Run(entry.flags, entry.item->id, list.id, i + 1);
         entry.linkId = rc == SQLITE_DONE ? LastId() : 0;
         if (rc == SQLITE_DONE) log.Link(entry);
-        linkInsert.Reset();
         if (transaction && rc != SQLITE_DONE && sqlite3_get_autocommit(db_.get())) break;
     }
     if (transaction && !EndTransaction(true, log)) return false;
@@ -274,11 +297,7 @@ bool PlayStore::SaveOrder(PlayList& list)
         PlayEntry& entry = list.At(i);
         int pos = static_cast<int>(i) + 1;
         if (entry.linkId != 0) {
-            move.BindInt64(1, list.id);
-            move.BindInt64(2, pos);
-            move.BindInt64(3, entry.linkId);
-            rc = move.Step();
-            move.Reset();
+            rc = move.Run(list.id, pos, entry.linkId);
         } else {
             rc = InsertEntry(entry, list.id, pos, itemInsert, linkInsert, log);
         }
@@ -288,10 +307,7 @@ bool PlayStore::SaveOrder(PlayList& list)
 
 void PlayStore::DeleteListRow(uint32_t listId)
 {
-    Stmt remove(db_.get(), sql::DeleteListRow);
-    if (!remove) return;
-    remove.BindInt64(1, listId);
-    remove.Step();
+    Run(sql::DeleteListRow, listId);
 }
 
 void PlayStore::DeleteLinks(const std::vector<int32_t>& linkIds)
@@ -299,77 +315,47 @@ void PlayStore::DeleteLinks(const std::vector<int32_t>& linkIds)
     Stmt remove(db_.get(), sql::DeleteLink);
     if (!remove) return;
     for (int32_t linkId : linkIds) {
-        remove.BindInt64(1, linkId);
-        remove.Step();
-        remove.Reset();
+        if (linkId != 0) remove.Run(linkId);
     }
 }
 
 void PlayStore::ClearLinks(uint32_t listId)
 {
-    Stmt remove(db_.get(), sql::ClearLinks);
-    if (!remove) return;
-    remove.BindInt64(1, listId);
-    remove.Step();
+    Run(sql::ClearLinks, listId);
 }
 
 void PlayStore::RenameListRow(uint32_t listId, const std::wstring& name)
 {
-    Stmt update(db_.get(), sql::RenameListRow);
-    if (!update) return;
-    update.BindText(1, name);
-    update.BindInt64(2, listId);
-    update.Step();
+    Run(sql::RenameListRow, name, listId);
 }
 
 void PlayStore::RenameItemRow(const PlayItem& item)
 {
-    Stmt update(db_.get(), sql::RenameItemRow);
-    if (!update) return;
-    update.BindText(1, item.title);
-    update.BindInt64(2, item.id);
-    update.Step();
+    Run(sql::RenameItemRow, item.title, item.id);
 }
 
 bool PlayStore::InsertListRow(PlayList& list)
 {
-    Stmt insert(db_.get(), sql::InsertListRow);
-    if (!insert) return false;
-    insert.BindText(1, list.name);
-    int rc = insert.Step();
-    list.id = rc == SQLITE_DONE ? static_cast<uint32_t>(LastId()) : 0;
-    return rc == SQLITE_DONE;
+    bool stored = Run(sql::InsertListRow, list.name) == SQLITE_DONE;
+    list.id = stored ? static_cast<uint32_t>(LastId()) : 0;
+    return stored;
 }
 
 void PlayStore::SetListPositions(const std::vector<uint32_t>& listIds)
 {
     Stmt update(db_.get(), sql::SetListPosition);
     if (!update) return;
-    for (size_t i = 0; i < listIds.size(); ++i) {
-        update.BindInt64(1, static_cast<int64_t>(i) + 1);
-        update.BindInt64(2, listIds[i]);
-        update.Step();
-        update.Reset();
-    }
+    for (size_t i = 0; i < listIds.size(); ++i) update.Run(i + 1, listIds[i]);
 }
 
 void PlayStore::SetItemDuration(const PlayItem& item)
 {
-    Stmt update(db_.get(), sql::SetItemDuration);
-    if (!update) return;
-    update.BindInt64(1, item.duration);
-    update.BindInt64(2, item.id);
-    update.Step();
+    Run(sql::SetItemDuration, item.duration, item.id);
 }
 
 void PlayStore::SetLinkFlags(const std::vector<PlayEntry>& entries)
 {
     Stmt update(db_.get(), sql::SetLinkFlags);
     if (!update) return;
-    for (const PlayEntry& entry : entries) {
-        update.BindInt64(1, entry.flags);
-        update.BindInt64(2, entry.linkId);
-        update.Step();
-        update.Reset();
-    }
+    for (const PlayEntry& entry : entries) update.Run(entry.flags, entry.linkId);
 }

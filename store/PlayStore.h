@@ -1,9 +1,17 @@
 #pragma once
 // The playlist database: one SQLite file per user, playlist.lsd in the Plumora folder
-// of the documents folder. Each operation prepares, binds, steps and finalises its
-// statements; AppendLinks, WriteLinks and SaveOrder write their rows in one
-// transaction. Failures are reported as false (or as ids left 0) and never shown: the
-// model then keeps working in memory. Manager thread only.
+// of the documents folder. It implements the model's ListStore, plus what the manager
+// window stores directly (tab names and order, item titles, entry flags). AppendLinks,
+// WriteLinks and SaveOrder write their rows in one transaction. Failures are reported
+// as false (or as ids left 0) and never shown: the model then keeps working in memory.
+//
+// One process owns the file: the first store to open it holds a lock on it for as long
+// as it stays open. A store of another process (a second instance of the program, "New
+// Window") finds the file owned and works in memory only, so that no process ever
+// deletes or changes rows another process made, and no process reuses ids of rows
+// another holds in memory. Manager thread only.
+#include "fw/ScopedHandle.h"
+#include "manager/model/ListStore.h"
 #include "manager/model/PlayEntry.h"
 #include "manager/model/PlayItem.h"
 #include "manager/model/PlayList.h"
@@ -17,7 +25,7 @@
 
 class Stmt;
 
-class PlayStore {
+class PlayStore : public ListStore {
 public:
     // The database in the Plumora folder of the user's documents folder; the folder is
     // made here, the file on first use.
@@ -26,49 +34,41 @@ public:
     explicit PlayStore(std::wstring path);
     PlayStore(const PlayStore&) = delete;
     PlayStore& operator=(const PlayStore&) = delete;
-    ~PlayStore();
+    ~PlayStore() override;
 
     // The documents folder's Plumora folder, made if missing.
     static std::wstring DefaultFolder();
     const std::wstring& Path() const { return path_; }
 
-    // Opens the connection once. A file that is not a database, or that another
-    // process holds locked, is closed again untouched; the open is not retried.
+    // Opens the connection and takes the file for this process. A file another store
+    // owns, a file that is not a database or that cannot be opened is left untouched,
+    // and the store stays closed for good: it works in memory only. A file busy for
+    // longer than the wait (another program holding it) is left closed for now, and the
+    // next operation that opens the store tries again.
     bool OpenStore();
+    // Closes the connection and gives up the file.
     void Close();
     // The open connection, or null.
     sqlite3* Connection() const { return db_.get(); }
 
     void CreateSchema();
-    // Stores the queue's row (id 1, position 1), creating the schema first when the
-    // database has none.
-    bool InsertQueueRow(const std::wstring& name);
+    bool InsertQueueRow(const std::wstring& name) override;
     // Appends one list without entries per playlist row, in tab order.
     void LoadListHeaders(std::vector<std::unique_ptr<PlayList>>& out);
-    // Replaces the list's entries by its stored links, in order; their items are
-    // interned. True also for a list without links or without a row.
-    bool LoadListEntries(PlayList& list);
+    bool LoadListEntries(PlayList& list) override;
     int MaxPos(uint32_t listId);
-    // Stores the entries after the list's last position; new items and links get their
-    // ids. A link for an item whose row has gone stores the item anew.
-    bool AppendLinks(std::vector<PlayEntry>& entries, uint32_t listId);
-    // Stores links for all of the list's entries at positions 1..n; items are not
-    // stored.
-    bool WriteLinks(PlayList& list);
-    // Stores the whole order of the list: links with an id move to this list and
-    // position, entries without one are stored like AppendLinks does.
-    bool SaveOrder(PlayList& list);
-    // Deletes the list's row; the triggers take its links and orphaned items.
-    void DeleteListRow(uint32_t listId);
-    void DeleteLinks(const std::vector<int32_t>& linkIds);
-    void ClearLinks(uint32_t listId);
+    bool AppendLinks(std::vector<PlayEntry>& entries, uint32_t listId) override;
+    bool WriteLinks(PlayList& list) override;
+    bool SaveOrder(PlayList& list) override;
+    void DeleteListRow(uint32_t listId) override;
+    void DeleteLinks(const std::vector<int32_t>& linkIds) override;
+    void ClearLinks(uint32_t listId) override;
     void RenameListRow(uint32_t listId, const std::wstring& name);
     void RenameItemRow(const PlayItem& item);
-    // Stores a new list after the last tab; the list gets its id.
-    bool InsertListRow(PlayList& list);
+    bool InsertListRow(PlayList& list) override;
     // Tab order: listIds[i] gets position i + 1.
     void SetListPositions(const std::vector<uint32_t>& listIds);
-    void SetItemDuration(const PlayItem& item);
+    void SetItemDuration(const PlayItem& item) override;
     void SetLinkFlags(const std::vector<PlayEntry>& entries);
 
 private:
@@ -81,6 +81,13 @@ private:
     class IdLog;
 
     bool Exec(const char* sql);
+    // Prepares the statement, binds the values to its parameters in order and steps it
+    // once; the result of the step, or SQLITE_ERROR when it cannot be prepared.
+    template <class... Values>
+    int Run(const char* sql, const Values&... values);
+    // Takes the lock by which this process owns the file; false when another store
+    // holds it or the file cannot be opened.
+    bool TakeOwnership();
     int32_t LastId();
     // Inserts one entry's link at pos, and its item first when the item has no row.
     // Returns the result of the last step.
@@ -91,6 +98,9 @@ private:
     bool EndTransaction(bool ok, IdLog& log);
 
     std::wstring path_;
+    // A handle on the database file holding the owner's lock; declared before the
+    // connection, so that the connection closes first.
+    UniqueHandle owner_;
     std::unique_ptr<sqlite3, CloseConnection> db_;
     bool openFailed_ = false;
 };

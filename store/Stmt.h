@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 class Stmt {
 public:
@@ -36,6 +37,26 @@ public:
         sqlite3_bind_text16(stmt_, index, text.c_str(), -1, SQLITE_STATIC);
     }
     void BindText(int index, std::wstring&&) = delete;
+    // Integers of any width are widened to 64 bits; texts are bound without copying.
+    template <class T, std::enable_if_t<std::is_integral<T>::value, int> = 0>
+    void Bind(int index, T value)
+    {
+        BindInt64(index, static_cast<int64_t>(value));
+    }
+    void Bind(int index, const std::wstring& text) { BindText(index, text); }
+
+    // Binds the values to parameters 1..n in order, steps once and resets, so that the
+    // statement can run again with other values. Returns the step's result; the id of
+    // a row inserted stays readable from the connection.
+    template <class... Values>
+    int Run(const Values&... values)
+    {
+        int index = 0;
+        (Bind(++index, values), ...);
+        int rc = Step();
+        Reset();
+        return rc;
+    }
 
     int Step() { return sqlite3_step(stmt_); }
     void Reset() { sqlite3_reset(stmt_); }

@@ -58,7 +58,7 @@ std::wstring StringValue(const std::vector<BYTE>& value)
     return text;
 }
 
-bool ReadHeaderAttributes(PlayItem& item)
+bool ReadHeaderAttributes(MediaFields& item)
 {
     CreateSyncReaderFn create = SyncReaderFactory();
     if (!create) return false;
@@ -107,7 +107,7 @@ int64_t SliceDuration(int64_t fileDuration, int64_t begin, int64_t end)
     return duration < 0 ? 0 : duration;
 }
 
-bool ReadMediaInfo(PlayItem& item)
+bool ReadMediaInfo(MediaFields& item)
 {
     bool read = false;
     {

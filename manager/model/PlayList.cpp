@@ -19,8 +19,17 @@ const PlayEntry& PlayList::At(size_t index) const
 void PlayList::Insert(size_t pos, std::vector<PlayEntry> entries)
 {
     if (pos > entries_.size()) throw std::invalid_argument("playlist index out of range");
+    for (PlayEntry& entry : entries) entry.key = ++lastKey_;
     entries_.insert(entries_.begin() + pos, std::make_move_iterator(entries.begin()),
                     std::make_move_iterator(entries.end()));
+}
+
+size_t PlayList::IndexOfKey(uint32_t key) const
+{
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].key == key) return i;
+    }
+    return entries_.size();
 }
 
 void PlayList::RemoveAt(std::vector<size_t> indices)

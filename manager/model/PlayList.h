@@ -27,16 +27,23 @@ public:
     PlayEntry& At(size_t index);
     const PlayEntry& At(size_t index) const;
 
-    // Entries are copied in: each slot holds its own reference on its item.
-    void Append(PlayEntry entry) { entries_.push_back(std::move(entry)); }
+    // Entries are copied in: each slot holds its own reference on its item, and each
+    // entry gets a key no other entry of this list had before.
+    void Append(PlayEntry entry)
+    {
+        entry.key = ++lastKey_;
+        entries_.push_back(std::move(entry));
+    }
     // Inserts before position pos (the end when pos is the count).
     void Insert(size_t pos, std::vector<PlayEntry> entries);
+    // The index of the entry with this key, or Count() when the list has none.
+    size_t IndexOfKey(uint32_t key) const;
     // Removes the entries at the given indices in one pass.
     void RemoveAt(std::vector<size_t> indices);
     void Clear() { entries_.clear(); }
     void Reserve(size_t count) { entries_.reserve(count); }
 
-    // The whole array, for reordering in place.
+    // The whole array, for reordering in place; entries keep their keys.
     std::vector<PlayEntry>& Entries() { return entries_; }
     const std::vector<PlayEntry>& Entries() const { return entries_; }
     std::vector<PlayEntry>::const_iterator begin() const { return entries_.begin(); }
@@ -44,4 +51,5 @@ public:
 
 private:
     std::vector<PlayEntry> entries_;
+    uint32_t lastKey_ = 0;
 };

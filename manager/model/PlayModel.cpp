@@ -16,9 +16,7 @@ std::wstring QueueName()
 
 }  // namespace
 
-PlayModel::PlayModel(ModelHost& host) : host(host) {}
-
-PlayModel::PlayModel(ModelHost& host, std::wstring databasePath) : host(host), store(std::move(databasePath)) {}
+PlayModel::PlayModel(ModelHost& host, std::unique_ptr<ListStore> store) : host(host), store(std::move(store)) {}
 
 PlayModel::~PlayModel() = default;
 
@@ -37,7 +35,8 @@ PlayList* PlayModel::GetList(uint32_t id)
 PlayList* PlayModel::LoadList(uint32_t id)
 {
     auto list = std::make_unique<PlayList>(id, std::wstring());
-    if (!store.LoadListEntries(*list)) return id == QUEUE_LIST_ID ? CreateQueue() : nullptr;
+    if (!store->LoadListEntries(*list)) return id == QUEUE_LIST_ID ? CreateQueue() : nullptr;
+    if (id == QUEUE_LIST_ID) queueInMemoryOnly = false;
     PlayList* loaded = list.get();
     lists[id] = std::move(list);
     return loaded;
@@ -50,10 +49,13 @@ PlayList* PlayModel::CreateQueue()
 
 PlayList* PlayModel::AddList(std::unique_ptr<PlayList> list)
 {
+    if (lists.count(list->id) != 0) return nullptr;
     if (list->id == QUEUE_LIST_ID) {
-        // Without a store the queue still works in memory.
-        store.InsertQueueRow(list->name);
-    } else if (!store.InsertListRow(*list)) {
+        // Without its row the queue still works, in memory only: either there is no
+        // store, or the row exists but its links could not be read, and then they must
+        // stay as they are.
+        queueInMemoryOnly = !store->InsertQueueRow(list->name);
+    } else if (!store->InsertListRow(*list)) {
         return nullptr;
     }
     if (lists.count(list->id) != 0) return nullptr;
@@ -66,7 +68,7 @@ PlayList* PlayModel::AddList(std::unique_ptr<PlayList> list)
 void PlayModel::DeleteList(uint32_t id)
 {
     lists.erase(id);
-    store.DeleteListRow(id);
+    store->DeleteListRow(id);
 }
 
 void PlayModel::ReleaseLists()

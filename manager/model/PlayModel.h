@@ -2,12 +2,12 @@
 // The playlist model of the manager thread: the cached lists, the queue (list 1) and
 // its current entry, the shuffle order and the database. It decides what plays next
 // and keeps the store in step with every change; the player and the manager window are
-// reached through a ModelHost. Store failures never stop it: it then works in memory.
-// Manager thread only.
+// reached through a ModelHost, the database through a ListStore. Store failures never
+// stop it: it then works in memory. Manager thread only.
+#include "manager/model/ListStore.h"
 #include "manager/model/ModelHost.h"
 #include "manager/model/PlayEntry.h"
 #include "manager/model/PlayList.h"
-#include "store/PlayStore.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,10 +27,8 @@ enum SortKey : int {
 
 class PlayModel {
 public:
-    // The database in the documents folder.
-    explicit PlayModel(ModelHost& host);
-    // The database at an explicit path.
-    PlayModel(ModelHost& host, std::wstring databasePath);
+    // The model keeps the store, opened on first use, for its whole life.
+    PlayModel(ModelHost& host, std::unique_ptr<ListStore> store);
     PlayModel(const PlayModel&) = delete;
     PlayModel& operator=(const PlayModel&) = delete;
     ~PlayModel();
@@ -61,7 +59,7 @@ public:
     // Inserts before position pos (negative: at the end) and stores the list's order.
     bool InsertEntries(const std::vector<PlayEntry>& entries, uint32_t listId, int pos);
     // Removes the entries at the ascending indices, in memory and in the store; the
-    // indices are replaced by the removed link ids.
+    // indices are replaced by the removed link ids (0 for entries never stored).
     void RemoveEntries(PlayList& list, std::vector<int32_t>& indices);
     bool SortList(uint32_t listId, int key, bool ascending);
 
@@ -73,16 +71,17 @@ public:
     void Step(bool forward, bool wrap);
     void SelectCurrent(size_t index);
     void SendNowPlaying(const PlayItem* item);
-    // Finds the current entry again by its link id after the queue changed.
-    void ResyncCurrent(int32_t linkId, PlayList& queue);
+    // Finds the current entry again by its key after the queue changed.
+    void ResyncCurrent(uint32_t entryKey, PlayList& queue);
     // Empties the queue in memory and in the store; the current index and the shuffle
     // order are left for the caller to refill and select.
     PlayList* ClearQueue();
     void RebuildShuffle();
-    void ShuffleInsert(int32_t linkId);
-    // Takes a link id out of the shuffle order; the order position keeps designating
-    // the same entry, or the one after it when it was this one.
-    void RemoveFromShuffle(int32_t linkId);
+    // The shuffle order holds the keys of the queue's entries.
+    void ShuffleInsert(uint32_t entryKey);
+    // Takes a key out of the shuffle order; the order position keeps designating the
+    // same entry, or the one after it when it was this one.
+    void RemoveFromShuffle(uint32_t entryKey);
 
     // The player's requests.
     // Code 1: the files replace the queue, which starts playing.
@@ -105,10 +104,13 @@ public:
     bool Active() const { return active; }
     uint32_t CurIndex() const { return curIndex; }
     int32_t CurItemId() const { return curItemId; }
-    const std::vector<int32_t>& ShuffleOrder() const { return shuffleOrder; }
+    const std::vector<uint32_t>& ShuffleOrder() const { return shuffleOrder; }
     size_t ShufflePos() const { return shufflePos; }
     const std::map<uint32_t, std::unique_ptr<PlayList>>& Lists() const { return lists; }
-    PlayStore& Store() { return store; }
+    // Whether the queue lives in memory only, its rows left alone: the store could not
+    // read them (or has no file), so storing the queue now would replace rows this
+    // process never loaded.
+    bool QueueInMemoryOnly() const { return queueInMemoryOnly; }
 
 private:
     // Items in memory without an id are told apart by their object: the store may have
@@ -120,15 +122,18 @@ private:
     static void ReadInfo(PlayItem& item);
     // A random number below n from the C library's generator.
     static uint32_t RandomBelow(uint32_t n);
-    void RemoveFromShuffle(const std::unordered_set<int32_t>& linkIds);
+    void RemoveFromShuffle(const std::unordered_set<uint32_t>& entryKeys);
+    // Whether changes of this list go to the store.
+    bool Stored(const PlayList& list) const { return !(list.id == QUEUE_LIST_ID && queueInMemoryOnly); }
 
     ModelHost& host;
-    PlayStore store;
+    std::unique_ptr<ListStore> store;
     std::map<uint32_t, std::unique_ptr<PlayList>> lists;
     uint32_t curIndex = 0;
     int32_t curItemId = 0;
     bool active = false;
     uint64_t lastTicket = 0;
-    std::vector<int32_t> shuffleOrder;
+    bool queueInMemoryOnly = false;
+    std::vector<uint32_t> shuffleOrder;
     size_t shufflePos = 0;  // index into shuffleOrder; its size means past the last
 };

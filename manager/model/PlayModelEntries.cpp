@@ -93,11 +93,14 @@ bool PlayModel::AppendEntries(std::vector<PlayEntry>& entries, uint32_t listId)
     // The queue is loaded before the new links are stored: loading it afterwards would
     // read them from the store and they would then be appended a second time.
     PlayList* list = listId == QUEUE_LIST_ID ? GetList(QUEUE_LIST_ID) : FindList(listId);
-    bool stored = store.AppendLinks(entries, listId);
+    const bool toStore = !list || Stored(*list);
+    bool stored = toStore && store->AppendLinks(entries, listId);
     if (!list) return stored;
-    for (const PlayEntry& entry : entries) list->Append(entry);
-    if (list->id == QUEUE_LIST_ID && active && host.ShuffleOn()) {
-        for (const PlayEntry& entry : entries) ShuffleInsert(entry.linkId);
+    for (const PlayEntry& entry : entries) {
+        list->Append(entry);
+        // Entries copied from another list would otherwise carry that list's links.
+        if (!toStore) list->At(list->Count() - 1).linkId = 0;
+        if (list->id == QUEUE_LIST_ID && active && host.ShuffleOn()) ShuffleInsert(list->At(list->Count() - 1).key);
     }
     RefreshView(*list);
     return stored;
@@ -114,8 +117,11 @@ bool PlayModel::InsertEntries(const std::vector<PlayEntry>& entries, uint32_t li
         ReadInfo(*entry.item);
         copies.push_back(entry);
     }
+    if (!Stored(*list)) {
+        for (PlayEntry& copy : copies) copy.linkId = 0;
+    }
     list->Insert(pos < 0 ? list->Count() : static_cast<size_t>(pos), std::move(copies));
-    bool stored = store.SaveOrder(*list);
+    bool stored = Stored(*list) && store->SaveOrder(*list);
     RefreshView(*list);
     return stored;
 }
@@ -123,22 +129,23 @@ bool PlayModel::InsertEntries(const std::vector<PlayEntry>& entries, uint32_t li
 void PlayModel::RemoveEntries(PlayList& list, std::vector<int32_t>& indices)
 {
     const bool isQueue = list.id == QUEUE_LIST_ID;
-    int32_t currentLink = 0;
-    if (isQueue && active && curIndex < list.Count()) currentLink = list.At(curIndex).linkId;
+    uint32_t currentKey = 0;
+    if (isQueue && active && curIndex < list.Count()) currentKey = list.At(curIndex).key;
 
     std::vector<size_t> positions;
     positions.reserve(indices.size());
-    std::unordered_set<int32_t> removed;
+    std::unordered_set<uint32_t> removed;
     for (int32_t& index : indices) {
         positions.push_back(static_cast<size_t>(index));
-        index = list.At(static_cast<size_t>(index)).linkId;
-        removed.insert(index);
+        const PlayEntry& entry = list.At(static_cast<size_t>(index));
+        removed.insert(entry.key);
+        index = entry.linkId;
     }
     if (isQueue) RemoveFromShuffle(removed);
     list.RemoveAt(positions);
-    store.DeleteLinks(indices);
+    if (Stored(list)) store->DeleteLinks(indices);
 
-    if (currentLink != 0) ResyncCurrent(currentLink, list);
+    if (currentKey != 0) ResyncCurrent(currentKey, list);
     RefreshView(list);
 }
 
@@ -151,5 +158,5 @@ bool PlayModel::SortList(uint32_t listId, int key, bool ascending)
         int result = CompareItems(*a.item, *b.item, key);
         return ascending ? result < 0 : result > 0;
     });
-    return store.SaveOrder(*list);
+    return Stored(*list) && store->SaveOrder(*list);
 }

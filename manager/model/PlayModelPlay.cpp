@@ -35,7 +35,7 @@ bool PlayModel::PlayAt(PlayList& list, size_t k)
                 copy.item = entry.item;
                 queue->Append(std::move(copy));
             }
-            store.WriteLinks(*queue);
+            if (Stored(*queue)) store->WriteLinks(*queue);
         }
     }
     SelectCurrent(current);
@@ -84,13 +84,10 @@ void PlayModel::Step(bool forward, bool wrap)
             if (shufflePos == 0) return;
             --shufflePos;
         }
-        const int32_t linkId = shuffleOrder[shufflePos];
-        for (size_t i = 0; i < count; ++i) {
-            if (queue->At(i).linkId == linkId) {
-                SendNowPlaying(queue->At(i).item.get());
-                SelectCurrent(i);
-                return;
-            }
+        const size_t i = queue->IndexOfKey(shuffleOrder[shufflePos]);
+        if (i < count) {
+            SendNowPlaying(queue->At(i).item.get());
+            SelectCurrent(i);
         }
         return;
     }
@@ -141,13 +138,12 @@ void PlayModel::SendNowPlaying(const PlayItem* item)
     host.PostPlay(std::move(playing));
 }
 
-void PlayModel::ResyncCurrent(int32_t linkId, PlayList& queue)
+void PlayModel::ResyncCurrent(uint32_t entryKey, PlayList& queue)
 {
-    for (size_t i = 0; i < queue.Count(); ++i) {
-        if (queue.At(i).linkId == linkId) {
-            SelectCurrent(i);
-            return;
-        }
+    const size_t found = queue.IndexOfKey(entryKey);
+    if (found < queue.Count()) {
+        SelectCurrent(found);
+        return;
     }
     // The current entry was removed: the one that took its place plays, or the first
     // when it was the last; an empty queue stops the player.
@@ -168,7 +164,7 @@ PlayList* PlayModel::ClearQueue()
 {
     PlayList* queue = GetList(QUEUE_LIST_ID);
     if (!queue) return nullptr;
-    store.ClearLinks(QUEUE_LIST_ID);
+    if (Stored(*queue)) store->ClearLinks(QUEUE_LIST_ID);
     queue->Clear();
     return queue;
 }
@@ -219,5 +215,5 @@ void PlayModel::SetCurrentDuration(uint64_t ticket, int64_t duration)
     item.duration = duration;
     item.textsBuilt = false;
     RedrawItemRows(curItemId);
-    store.SetItemDuration(item);
+    store->SetItemDuration(item);
 }

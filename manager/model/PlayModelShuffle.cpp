@@ -31,9 +31,9 @@ void PlayModel::RebuildShuffle()
     // The order starts with the entry being played; the others follow in random order.
     const size_t count = queue->Count();
     shuffleOrder.reserve(count);
-    shuffleOrder.push_back(queue->At(curIndex).linkId);
+    shuffleOrder.push_back(queue->At(curIndex).key);
     for (size_t i = 0; i < count; ++i) {
-        if (i != curIndex) shuffleOrder.push_back(queue->At(i).linkId);
+        if (i != curIndex) shuffleOrder.push_back(queue->At(i).key);
     }
     // Fisher-Yates over positions 1..count-1: every order is equally likely, as with
     // inserting each link id at a random place, but in linear time for long queues.
@@ -43,31 +43,31 @@ void PlayModel::RebuildShuffle()
     }
 }
 
-void PlayModel::ShuffleInsert(int32_t linkId)
+void PlayModel::ShuffleInsert(uint32_t entryKey)
 {
     const size_t n = shuffleOrder.size();
     if (n == 0) {
-        shuffleOrder.push_back(linkId);
+        shuffleOrder.push_back(entryKey);
         return;
     }
     const size_t r = RandomBelow(static_cast<uint32_t>(n + 1));
-    shuffleOrder.insert(shuffleOrder.begin() + r, linkId);
-    // Keep designating the same entry; a link id put before it may not play until the
+    shuffleOrder.insert(shuffleOrder.begin() + r, entryKey);
+    // Keep designating the same entry; a key put before it may not play until the
     // order is rebuilt.
     if (r <= shufflePos) ++shufflePos;
 }
 
-void PlayModel::RemoveFromShuffle(int32_t linkId)
+void PlayModel::RemoveFromShuffle(uint32_t entryKey)
 {
-    RemoveFromShuffle(std::unordered_set<int32_t>{linkId});
+    RemoveFromShuffle(std::unordered_set<uint32_t>{entryKey});
 }
 
-void PlayModel::RemoveFromShuffle(const std::unordered_set<int32_t>& linkIds)
+void PlayModel::RemoveFromShuffle(const std::unordered_set<uint32_t>& entryKeys)
 {
     size_t kept = 0;
     size_t pos = shufflePos;
     for (size_t i = 0; i < shuffleOrder.size(); ++i) {
-        if (linkIds.count(shuffleOrder[i]) != 0) {
+        if (entryKeys.count(shuffleOrder[i]) != 0) {
             if (i < shufflePos) --pos;
             continue;
         }

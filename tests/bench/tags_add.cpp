@@ -166,7 +166,7 @@ int main()
     double tagFile = Now() - t;
     t = Now();
     for (const CueItem& track : tracks) {
-        PlayItem item;
+        MediaFields item;
         item.path.assign(track.path.begin(), track.path.end());
         ReadMediaInfo(item);
     }

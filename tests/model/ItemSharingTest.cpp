@@ -71,7 +71,7 @@ TEST_F(ModelTest, ListsLoadedFromTheStoreShareTheirItems)
 
     // A rename through one list shows in the other.
     loadedOne->At(1).item->title = L"renamed";
-    model->Store().RenameItemRow(*loadedOne->At(1).item);
+    store->RenameItemRow(*loadedOne->At(1).item);
     EXPECT_EQ(loadedTwo->At(1).item->title, L"renamed");
     Reopen();
     EXPECT_EQ(Titles(*model->GetList(twoId)), L"c renamed");

@@ -3,6 +3,7 @@
 // the manager thread has it after start-up.
 #include "manager/model/PlayModel.h"
 #include "model/ModelTestSupport.h"
+#include "store/PlayStore.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,10 +26,17 @@ protected:
         EXPECT_EQ(ItemTable::Count(), 0u);
     }
 
-    std::wstring DbPath() const { return folder.File(L"playlist.lsd"); }
+    virtual std::wstring DbPath() const { return folder.File(L"playlist.lsd"); }
+    // A file in a folder that does not exist: the store cannot open it and the model
+    // works in memory only.
+    std::wstring MissingDbPath() const { return folder.File(L"missing\\playlist.lsd"); }
+    // The model owns the store; the test keeps a pointer to it, for the operations the
+    // manager window calls on it directly.
     void Open()
     {
-        model = std::make_unique<PlayModel>(host, DbPath());
+        auto owned = std::make_unique<PlayStore>(DbPath());
+        store = owned.get();
+        model = std::make_unique<PlayModel>(host, std::move(owned));
         queue = model->GetList(QUEUE_LIST_ID);
         ASSERT_NE(queue, nullptr);
     }
@@ -36,6 +44,7 @@ protected:
     void Reopen()
     {
         queue = nullptr;
+        store = nullptr;
         model.reset();
         Open();
     }
@@ -75,5 +84,6 @@ protected:
     TempFolder folder;
     FakeHost host;
     std::unique_ptr<PlayModel> model;
+    PlayStore* store = nullptr;
     PlayList* queue = nullptr;
 };

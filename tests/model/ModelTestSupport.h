@@ -167,6 +167,13 @@ inline std::vector<int32_t> LinkIds(const PlayList& list)
     return ids;
 }
 
+inline std::vector<uint32_t> Keys(const PlayList& list)
+{
+    std::vector<uint32_t> keys;
+    for (const PlayEntry& entry : list) keys.push_back(entry.key);
+    return keys;
+}
+
 // The first column of the first row as an integer; -1 when there is no row.
 inline int64_t QueryInt(sqlite3* db, const std::string& sql)
 {

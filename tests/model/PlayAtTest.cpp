@@ -117,7 +117,7 @@ TEST_F(ModelTest, StartQueuePlaysTheFirstEntryOrARandomOneWithShuffle)
         seen[model->CurIndex()] = true;
         EXPECT_EQ(host.LastPlayed(), CurrentTitle());
         ASSERT_EQ(model->ShuffleOrder().size(), queue->Count());
-        EXPECT_EQ(model->ShuffleOrder().front(), queue->At(model->CurIndex()).linkId);
+        EXPECT_EQ(model->ShuffleOrder().front(), queue->At(model->CurIndex()).key);
     }
     EXPECT_EQ(std::count(seen.begin(), seen.end(), true), static_cast<long>(seen.size()));
 }

@@ -1,6 +1,8 @@
 // Removing entries, from the queue while it plays and from other lists.
 #include "model/ModelFixture.h"
 
+#include <tuple>
+
 namespace {
 
 struct RemoveCase {
@@ -12,12 +14,23 @@ struct RemoveCase {
     const wchar_t* queue;
 };
 
-class RemoveFromPlayingQueue : public ModelTest, public ::testing::WithParamInterface<RemoveCase> {};
+// Each case runs on a stored queue and on one in memory only (no store), where no entry
+// has a link id.
+class RemoveFromPlayingQueue : public ModelTest,
+                               public ::testing::WithParamInterface<std::tuple<RemoveCase, bool>> {
+protected:
+    bool MemoryOnly() const { return std::get<1>(GetParam()); }
+    std::wstring DbPath() const override
+    {
+        return MemoryOnly() ? MissingDbPath() : ModelTest::DbPath();
+    }
+};
 
 TEST_P(RemoveFromPlayingQueue, FindsTheCurrentEntryAgain)
 {
-    const RemoveCase& c = GetParam();
-    FillQueue({L"a", L"b", L"c", L"d"});
+    const RemoveCase& c = std::get<0>(GetParam());
+    std::vector<PlayEntry> entries = NewEntries({L"a", L"b", L"c", L"d"});
+    EXPECT_EQ(model->AppendEntries(entries, QUEUE_LIST_ID), !MemoryOnly());
     PlayQueueAt(c.playing);
     host.window = true;
 
@@ -25,7 +38,7 @@ TEST_P(RemoveFromPlayingQueue, FindsTheCurrentEntryAgain)
     model->RemoveEntries(*queue, indices);
 
     EXPECT_EQ(Titles(*queue), c.queue);
-    EXPECT_EQ(StoredQueue(), c.queue);
+    EXPECT_EQ(StoredQueue(), MemoryOnly() ? L"" : c.queue);
     EXPECT_EQ(host.LastPlayed(), c.played);
     EXPECT_EQ(host.stops, 0);
     EXPECT_TRUE(model->Active());
@@ -37,13 +50,17 @@ TEST_P(RemoveFromPlayingQueue, FindsTheCurrentEntryAgain)
 
 INSTANTIATE_TEST_SUITE_P(
     Model, RemoveFromPlayingQueue,
-    ::testing::Values(
-        RemoveCase{"OthersBeforeAndAfter", 2, {0, 3}, L"<nothing>", L"c", L"b c"},
-        RemoveCase{"ThePlayingOnePlaysTheNext", 1, {1}, L"c", L"c", L"a c d"},
-        RemoveCase{"ThePlayingOneAndItsNeighbours", 1, {0, 1, 2}, L"d", L"d", L"d"},
-        RemoveCase{"ThePlayingLastPlaysTheFirst", 3, {3}, L"a", L"a", L"a b c"},
-        RemoveCase{"ThePlayingLastAndOthersPlaysTheFirst", 3, {0, 2, 3}, L"b", L"b", L"b"}),
-    [](const ::testing::TestParamInfo<RemoveCase>& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(RemoveCase{"OthersBeforeAndAfter", 2, {0, 3}, L"<nothing>", L"c", L"b c"},
+                          RemoveCase{"ThePlayingOnePlaysTheNext", 1, {1}, L"c", L"c", L"a c d"},
+                          RemoveCase{"ThePlayingOneAndItsNeighbours", 1, {0, 1, 2}, L"d", L"d", L"d"},
+                          RemoveCase{"ThePlayingLastPlaysTheFirst", 3, {3}, L"a", L"a", L"a b c"},
+                          RemoveCase{"ThePlayingLastAndOthersPlaysTheFirst", 3, {0, 2, 3}, L"b", L"b", L"b"},
+                          RemoveCase{"TheOneBeforeThePlayingOne", 2, {1}, L"<nothing>", L"c", L"a c d"}),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<RemoveCase, bool>>& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "InMemory" : "Stored");
+    });
 
 TEST_F(ModelTest, RemovingTheLastRemainingEntryStopsThePlayer)
 {
@@ -77,31 +94,31 @@ TEST_F(ModelTest, RemoveEntriesGivesBackTheLinkIdsAndDeletesOrphanedItems)
     EXPECT_EQ(db.Int("SELECT refcnt FROM playitem WHERE name = 'b'"), 1);
 }
 
-TEST_F(ModelTest, RemovingFromTheShuffledQueueTakesTheLinksOutOfTheOrder)
+TEST_F(ModelTest, RemovingFromTheShuffledQueueTakesTheEntriesOutOfTheOrder)
 {
     host.shuffle = true;
     FillQueue({L"a", L"b", L"c", L"d", L"e"});
     PlayQueueAt(0);
     model->Next(false);
     model->Next(false);
-    const int32_t currentLink = queue->At(model->CurIndex()).linkId;
+    const uint32_t currentKey = queue->At(model->CurIndex()).key;
     // Remove every entry but the current one and one other.
     std::vector<int32_t> indices;
-    int32_t keptOther = 0;
+    uint32_t keptOther = 0;
     for (size_t i = 0; i < queue->Count(); ++i) {
-        if (queue->At(i).linkId == currentLink) continue;
+        if (queue->At(i).key == currentKey) continue;
         if (keptOther == 0) {
-            keptOther = queue->At(i).linkId;
+            keptOther = queue->At(i).key;
             continue;
         }
         indices.push_back(static_cast<int32_t>(i));
     }
     model->RemoveEntries(*queue, indices);
 
-    const std::vector<int32_t>& order = model->ShuffleOrder();
+    const std::vector<uint32_t>& order = model->ShuffleOrder();
     ASSERT_EQ(order.size(), 2u);
-    EXPECT_EQ(order[model->ShufflePos()], currentLink);
-    EXPECT_EQ(queue->At(model->CurIndex()).linkId, currentLink);
+    EXPECT_EQ(order[model->ShufflePos()], currentKey);
+    EXPECT_EQ(queue->At(model->CurIndex()).key, currentKey);
 }
 
 TEST_F(ModelTest, RemovingThePlayingShuffledEntryKeepsAValidOrderPosition)

@@ -81,11 +81,13 @@ TEST_F(ModelTest, SortingThePlayingQueueKeepsItsLinksAndFindsTheCurrentEntry)
 {
     FillQueue({L"c", L"a", L"b"});
     PlayQueueAt(0);
-    const int32_t currentLink = queue->At(0).linkId;
+    const uint32_t currentKey = queue->At(0).key;
+    const std::vector<int32_t> linksBefore = LinkIds(*queue);
     const int32_t links = static_cast<int32_t>(queue->Count());
 
     EXPECT_TRUE(model->SortList(QUEUE_LIST_ID, SortTitle, true));
-    model->ResyncCurrent(currentLink, *queue);
+    model->ResyncCurrent(currentKey, *queue);
+    EXPECT_EQ(queue->At(model->CurIndex()).linkId, linksBefore[0]);
 
     EXPECT_EQ(Titles(*queue), L"a b c");
     EXPECT_EQ(model->CurIndex(), 2u);

@@ -76,20 +76,24 @@ void ForceNextDraw(unsigned n, unsigned value)
     }
 }
 
-class ShuffleTest : public ModelTest {
+// Every shuffle test runs on a stored queue and on one in memory only (no store), where
+// no entry has a link id.
+class ShuffleTest : public ModelTest, public ::testing::WithParamInterface<bool> {
 protected:
+    std::wstring DbPath() const override { return GetParam() ? MissingDbPath() : ModelTest::DbPath(); }
     void SetUp() override
     {
         ModelTest::SetUp();
         host.shuffle = true;
-        FillQueue({L"a", L"b", L"c", L"d", L"e"});
+        std::vector<PlayEntry> entries = NewEntries({L"a", L"b", L"c", L"d", L"e"});
+        EXPECT_EQ(model->AppendEntries(entries, QUEUE_LIST_ID), !GetParam());
         model->StartQueue();
         host.Clear();
     }
-    std::set<int32_t> QueueLinks() const
+    std::set<uint32_t> QueueKeys() const
     {
-        std::vector<int32_t> links = LinkIds(*queue);
-        return std::set<int32_t>(links.begin(), links.end());
+        std::vector<uint32_t> keys = Keys(*queue);
+        return std::set<uint32_t>(keys.begin(), keys.end());
     }
     // Steps forward without wrap to the last entry of the order.
     void WalkToTheEndOfTheOrder()
@@ -99,16 +103,16 @@ protected:
     }
     void ExpectNewRoundStartingWithTheCurrentEntry()
     {
-        const std::vector<int32_t>& order = model->ShuffleOrder();
+        const std::vector<uint32_t>& order = model->ShuffleOrder();
         EXPECT_EQ(model->ShufflePos(), 0u);
         ASSERT_FALSE(order.empty());
-        EXPECT_EQ(order.front(), queue->At(model->CurIndex()).linkId);
-        EXPECT_EQ(std::set<int32_t>(order.begin(), order.end()), QueueLinks());
+        EXPECT_EQ(order.front(), queue->At(model->CurIndex()).key);
+        EXPECT_EQ(std::set<uint32_t>(order.begin(), order.end()), QueueKeys());
         EXPECT_EQ(order.size(), queue->Count());
     }
 };
 
-TEST_F(ShuffleTest, OneRoundPlaysEveryEntryOnceThenEndsWithoutWrap)
+TEST_P(ShuffleTest, OneRoundPlaysEveryEntryOnceThenEndsWithoutWrap)
 {
     std::set<std::wstring> played{CurrentTitle()};
     for (int i = 0; i < 4; ++i) {
@@ -122,7 +126,7 @@ TEST_F(ShuffleTest, OneRoundPlaysEveryEntryOnceThenEndsWithoutWrap)
     EXPECT_EQ(host.LastPlayed(), L"<none>");
 }
 
-TEST_F(ShuffleTest, WrapStartsANewRoundWithAnotherEntry)
+TEST_P(ShuffleTest, WrapStartsANewRoundWithAnotherEntry)
 {
     for (int round = 0; round < 40; ++round) {
         WalkToTheEndOfTheOrder();
@@ -135,7 +139,7 @@ TEST_F(ShuffleTest, WrapStartsANewRoundWithAnotherEntry)
     }
 }
 
-TEST_F(ShuffleTest, WrapDrawingTheCurrentEntryTakesTheNextOne)
+TEST_P(ShuffleTest, WrapDrawingTheCurrentEntryTakesTheNextOne)
 {
     // Rounds until both the last and another index end an order.
     bool sawLast = false;
@@ -153,31 +157,32 @@ TEST_F(ShuffleTest, WrapDrawingTheCurrentEntryTakesTheNextOne)
     EXPECT_TRUE(sawLast && sawOther);
 }
 
-TEST_F(ShuffleTest, PreviousAtTheFirstOfTheOrderGoesToItsLast)
+TEST_P(ShuffleTest, PreviousAtTheFirstOfTheOrderGoesToItsLast)
 {
     ASSERT_EQ(model->ShufflePos(), 0u);
-    const int32_t lastOfOrder = model->ShuffleOrder().back();
+    const uint32_t lastOfOrder = model->ShuffleOrder().back();
     model->Previous();
-    EXPECT_EQ(queue->At(model->CurIndex()).linkId, lastOfOrder);
+    EXPECT_EQ(queue->At(model->CurIndex()).key, lastOfOrder);
     EXPECT_EQ(model->ShufflePos(), 4u);
     model->Next(false);
     EXPECT_EQ(host.LastPlayed(), L"<none>");  // it was the last of the order
 }
 
-TEST_F(ShuffleTest, AppendedEntriesJoinTheOrderAndTheCurrentEntryKeepsItsPlace)
+TEST_P(ShuffleTest, AppendedEntriesJoinTheOrderAndTheCurrentEntryKeepsItsPlace)
 {
     model->Next(false);
-    const int32_t currentLink = queue->At(model->CurIndex()).linkId;
+    const uint32_t currentKey = queue->At(model->CurIndex()).key;
 
-    FillQueue({L"f", L"g", L"h"});
+    std::vector<PlayEntry> more = NewEntries({L"f", L"g", L"h"});
+    model->AppendEntries(more, QUEUE_LIST_ID);
 
-    const std::vector<int32_t>& order = model->ShuffleOrder();
-    EXPECT_EQ(std::set<int32_t>(order.begin(), order.end()), QueueLinks());
+    const std::vector<uint32_t>& order = model->ShuffleOrder();
+    EXPECT_EQ(std::set<uint32_t>(order.begin(), order.end()), QueueKeys());
     EXPECT_EQ(order.size(), 8u);
-    EXPECT_EQ(order[model->ShufflePos()], currentLink);
+    EXPECT_EQ(order[model->ShufflePos()], currentKey);
 }
 
-TEST_F(ShuffleTest, TurningShuffleOnOrOffRebuildsTheOrder)
+TEST_P(ShuffleTest, TurningShuffleOnOrOffRebuildsTheOrder)
 {
     host.shuffle = false;
     model->RebuildShuffle();
@@ -189,5 +194,9 @@ TEST_F(ShuffleTest, TurningShuffleOnOrOffRebuildsTheOrder)
     model->RebuildShuffle();
     ExpectNewRoundStartingWithTheCurrentEntry();
 }
+
+INSTANTIATE_TEST_SUITE_P(Model, ShuffleTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return std::string(info.param ? "InMemory" : "Stored");
+});
 
 }  // namespace

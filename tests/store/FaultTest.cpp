@@ -1,105 +1,18 @@
-// A database file the store cannot use, and a process killed in the middle of an
-// append. Another process is this test program started again: it runs the helper test
-// at the end in the mode given in its environment.
+// A database file the store cannot use, a file busy for a while, and a process killed
+// in the middle of an append. Another process is this test program started again
+// (HelperProcess.h): it runs the helper test at the end.
 #include "store/StoreFixture.h"
 
 #include "fw/ScopedHandle.h"
 #include "manager/model/PlayModel.h"
+#include "store/HelperProcess.h"
 
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-const wchar_t ModeVariable[] = L"PLUMORA_STORE_HELPER_MODE";
-const wchar_t PathVariable[] = L"PLUMORA_STORE_HELPER_DB";
-const wchar_t EventsVariable[] = L"PLUMORA_STORE_HELPER_EVENTS";
-constexpr DWORD HelperTimeoutMs = 120000;  // a safety net only
-
-std::wstring Environment(const wchar_t* name)
-{
-    wchar_t value[1024] = {};
-    DWORD length = GetEnvironmentVariableW(name, value, 1024);
-    return length > 0 && length < 1024 ? value : L"";
-}
-
-// The helper process. It sets <prefix>-ready when it holds the file, <prefix>-midway
-// half-way through its big append, and waits for <prefix>-release before it ends.
-class HelperProcess {
-public:
-    HelperProcess(const std::wstring& mode, const std::wstring& path)
-    {
-        static int counter = 0;
-        const std::wstring prefix =
-            L"Local\\plumora-store-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
-        ready_.reset(CreateEventW(nullptr, TRUE, FALSE, (prefix + L"-ready").c_str()));
-        midway_.reset(CreateEventW(nullptr, TRUE, FALSE, (prefix + L"-midway").c_str()));
-        release_.reset(CreateEventW(nullptr, TRUE, FALSE, (prefix + L"-release").c_str()));
-
-        wchar_t exe[MAX_PATH] = {};
-        GetModuleFileNameW(nullptr, exe, MAX_PATH);
-        std::wstring command = L"\"" + std::wstring(exe) +
-                               L"\" --gtest_also_run_disabled_tests --gtest_filter=StoreHelper.DISABLED_Run";
-        SetEnvironmentVariableW(ModeVariable, mode.c_str());
-        SetEnvironmentVariableW(PathVariable, path.c_str());
-        SetEnvironmentVariableW(EventsVariable, prefix.c_str());
-        // The helper's own test report would only clutter this program's output.
-        SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-        UniqueHandle nul(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                     OPEN_EXISTING, 0, nullptr));
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = startup.hStdOutput = startup.hStdError = nul.get();
-        PROCESS_INFORMATION info = {};
-        if (CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
-            process_.reset(info.hProcess);
-            CloseHandle(info.hThread);
-        }
-        SetEnvironmentVariableW(ModeVariable, nullptr);
-        SetEnvironmentVariableW(PathVariable, nullptr);
-        SetEnvironmentVariableW(EventsVariable, nullptr);
-    }
-    ~HelperProcess()
-    {
-        if (!process_) return;
-        SetEvent(release_.get());
-        if (WaitForSingleObject(process_.get(), HelperTimeoutMs) != WAIT_OBJECT_0) Kill();
-    }
-
-    bool Started() const { return static_cast<bool>(process_); }
-    // False when the helper ended first.
-    bool WaitReady() { return WaitFor(ready_.get()); }
-    bool WaitMidway() { return WaitFor(midway_.get()); }
-    // Lets the helper end and returns its exit code.
-    DWORD Finish()
-    {
-        SetEvent(release_.get());
-        WaitForSingleObject(process_.get(), HelperTimeoutMs);
-        DWORD code = 0;
-        GetExitCodeProcess(process_.get(), &code);
-        process_.reset();
-        return code;
-    }
-    void Kill()
-    {
-        TerminateProcess(process_.get(), 9);
-        WaitForSingleObject(process_.get(), INFINITE);
-        process_.reset();
-    }
-
-private:
-    bool WaitFor(HANDLE event)
-    {
-        HANDLE handles[] = {event, process_.get()};
-        return WaitForMultipleObjects(2, handles, FALSE, HelperTimeoutMs) == WAIT_OBJECT_0;
-    }
-
-    UniqueHandle process_;
-    UniqueHandle ready_;
-    UniqueHandle midway_;
-    UniqueHandle release_;
-};
+using namespace storehelper;
 
 // Entries with long paths, so that a big append spills pages to the file before it
 // commits.
@@ -165,9 +78,12 @@ TEST_P(BadDatabaseFile, LeavesTheModelWorkingInMemoryAndTheFileUnchanged)
     }
     {
         FakeHost host;
-        PlayModel model(host, path);
+        auto owned = std::make_unique<PlayStore>(path);
+        PlayStore* store = owned.get();
+        PlayModel model(host, std::move(owned));
         model.PlayFiles({L"C:\\music\\a.mp3", L"C:\\music\\b.mp3"});
-        EXPECT_EQ(model.Store().Connection(), nullptr);
+        EXPECT_EQ(store->Connection(), nullptr);
+        EXPECT_TRUE(model.QueueInMemoryOnly());
         PlayList* queue = model.FindList(QUEUE_LIST_ID);
         ASSERT_NE(queue, nullptr);
         EXPECT_EQ(queue->name, L"Queue");
@@ -196,6 +112,56 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFileCase{"OpenedWithoutSharingByAnotherProcess", MakeDatabase, L"lock-file"},
                       BadFileCase{"LockedByAnotherConnection", MakeDatabase, L"lock-db"}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
+
+TEST(StoreFaultTest, AFileBusyForAWhileIsOpenedOnceItIsFreeAndItsQueueLeftAlone)
+{
+    TempFolder folder;
+    const std::wstring path = folder.File(L"playlist.lsd");
+    MakeDatabase(path);
+    ASSERT_FALSE(HasFatalFailure());
+    constexpr uint32_t ListId = 2;  // made by MakeDatabase after the queue
+
+    HelperProcess helper(L"lock-db", path);
+    ASSERT_TRUE(helper.Started());
+    ASSERT_TRUE(helper.WaitReady());
+    {
+        FakeHost host;
+        auto owned = std::make_unique<PlayStore>(path);
+        PlayStore* store = owned.get();
+        PlayModel model(host, std::move(owned));
+        // While another program holds the file the queue cannot be read: it is kept in
+        // memory, and its stored links stay as they are.
+        PlayList* queue = model.GetList(QUEUE_LIST_ID);
+        ASSERT_NE(queue, nullptr);
+        EXPECT_TRUE(queue->Empty());
+        EXPECT_TRUE(model.QueueInMemoryOnly());
+        EXPECT_EQ(store->Connection(), nullptr);
+        EXPECT_EQ(helper.Finish(), 0u);
+
+        // Once the file is free the store opens: it did not give up for the whole run.
+        PlayList* list = model.GetList(ListId);
+        ASSERT_NE(list, nullptr);
+        EXPECT_NE(store->Connection(), nullptr);
+        EXPECT_EQ(Titles(*list), L"l1");
+        std::vector<PlayEntry> more = NewEntries({L"l2"});
+        EXPECT_TRUE(model.AppendEntries(more, ListId));
+        EXPECT_NE(model.AddList(std::make_unique<PlayList>(0, L"New")), nullptr);
+
+        model.PlayFiles({L"C:\\music\\a.mp3", L"C:\\music\\b.mp3"});
+        EXPECT_EQ(Titles(*queue), L"a b");
+        std::vector<int32_t> removed{0};
+        model.RemoveEntries(*queue, removed);
+        EXPECT_EQ(Titles(*queue), L"b");
+    }
+    PlayStore store(path);
+    PlayList queue(QUEUE_LIST_ID, L"");
+    PlayList list(ListId, L"");
+    ASSERT_TRUE(store.LoadListEntries(queue));
+    ASSERT_TRUE(store.LoadListEntries(list));
+    EXPECT_EQ(Titles(queue), L"q1 q2");
+    EXPECT_EQ(Titles(list), L"l1 l2");
+    EXPECT_EQ(QueryTexts(store.Connection(), "SELECT name FROM playlist ORDER BY pos"), L"Queue List New");
+}
 
 TEST(StoreFaultTest, AKilledAppendLeavesASoundDatabaseWithEveryCommittedList)
 {
@@ -315,6 +281,8 @@ TEST(StoreHelper, DISABLED_Run)
         db.Exec("ROLLBACK");
     } else if (mode == L"append") {
         AppendUntilKilled(path, midway.get());
+    } else if (mode == L"instance") {
+        RunSecondInstance(path, ready.get(), release.get());
     } else {
         FAIL() << "unknown helper mode";
     }

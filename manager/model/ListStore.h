@@ -1,0 +1,42 @@
+#pragma once
+// What the playlist model needs from the database: the operations it calls to keep the
+// stored lists in step with its own. The store implements it and is handed to the model
+// when the model is made. Failures come back as false (or as ids left 0) and never
+// stop the model, which then keeps its lists in memory. Manager thread only.
+#include "manager/model/PlayEntry.h"
+#include "manager/model/PlayItem.h"
+#include "manager/model/PlayList.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ListStore {
+public:
+    virtual ~ListStore() = default;
+
+    // Stores the queue's row (id 1, position 1), creating the schema first when the
+    // database has none. False when the row could not be made, also when it exists.
+    virtual bool InsertQueueRow(const std::wstring& name) = 0;
+    // Stores a new list after the last tab; the list gets its id.
+    virtual bool InsertListRow(PlayList& list) = 0;
+    // Replaces the list's entries by its stored links, in order; their items are
+    // interned. True also for a list without links or without a row; false, with the
+    // list left empty, when not every row could be read.
+    virtual bool LoadListEntries(PlayList& list) = 0;
+    // Stores the entries after the list's last position; new items and links get their
+    // ids. A link for an item whose row has gone stores the item anew.
+    virtual bool AppendLinks(std::vector<PlayEntry>& entries, uint32_t listId) = 0;
+    // Stores links for all of the list's entries at positions 1..n; items are not
+    // stored.
+    virtual bool WriteLinks(PlayList& list) = 0;
+    // Stores the whole order of the list: links with an id move to this list and
+    // position, entries without one are stored like AppendLinks does.
+    virtual bool SaveOrder(PlayList& list) = 0;
+    // Deletes the list's row; the triggers take its links and orphaned items.
+    virtual void DeleteListRow(uint32_t listId) = 0;
+    // Deletes the links with these ids; ids of 0 (entries never stored) are skipped.
+    virtual void DeleteLinks(const std::vector<int32_t>& linkIds) = 0;
+    virtual void ClearLinks(uint32_t listId) = 0;
+    virtual void SetItemDuration(const PlayItem& item) = 0;
+};
