@@ -58,7 +58,7 @@ TEST(TwoInstances, TheSecondWorksInMemoryAndEveryListOfTheFirstStaysIntact)
         first.Remove(*mine, {0});
         first.model->Next(false);
         EXPECT_EQ(first.host.LastPlayed(), L"a3");
-        first.model->SetCurrentDuration(1234);
+        first.model->SetCurrentDuration(first.model->LastTicket(), 1234);
         EXPECT_EQ(second.Finish(), 0u);
         first.Append({L"w"}, mineId);
         first.Remove(first.Queue(), {0});

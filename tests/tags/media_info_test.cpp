@@ -18,9 +18,9 @@ protected:
         if (comStarted_) CoUninitialize();
     }
 
-    static PlayItem Item(const std::wstring& file)
+    static MediaFields Item(const std::wstring& file)
     {
-        PlayItem item;
+        MediaFields item;
         item.path = MediaPath(file);
         return item;
     }
@@ -31,7 +31,7 @@ private:
 
 TEST_F(MediaInfo, TagsWithoutTitleGiveTheFileNameAndKeepTheOtherTags)
 {
-    PlayItem item = Item(L"ff_notitle.mp3");
+    MediaFields item = Item(L"ff_notitle.mp3");
     EXPECT_TRUE(ReadMediaInfo(item));
     EXPECT_EQ(item.title, L"ff_notitle");
     EXPECT_EQ(item.artist, L"Only Artist");
@@ -41,7 +41,7 @@ TEST_F(MediaInfo, TagsWithoutTitleGiveTheFileNameAndKeepTheOtherTags)
 
 TEST_F(MediaInfo, FileWithoutTagsIsTitledByItsNameUpToTheLastDot)
 {
-    PlayItem item = Item(L"live.take.mp3");
+    MediaFields item = Item(L"live.take.mp3");
     ReadMediaInfo(item);
     EXPECT_EQ(item.title, L"live.take");
     EXPECT_TRUE(item.artist.empty());
@@ -51,7 +51,7 @@ TEST_F(MediaInfo, FileWithoutTagsIsTitledByItsNameUpToTheLastDot)
 
 TEST_F(MediaInfo, UnreadableFileGetsItsNameAndFalse)
 {
-    PlayItem item = Item(L"notes.txt");
+    MediaFields item = Item(L"notes.txt");
     EXPECT_FALSE(ReadMediaInfo(item));
     EXPECT_EQ(item.title, L"notes");
 
@@ -63,7 +63,7 @@ TEST_F(MediaInfo, UnreadableFileGetsItsNameAndFalse)
 TEST_F(MediaInfo, TagsReplaceWhatTheItemHeldEvenWithEmptyValuesButNotTheDuration)
 {
     // A CUE track without TITLE: its sheet gave album, performer and number.
-    PlayItem item = Item(L"id3v10_only.mp3");
+    MediaFields item = Item(L"id3v10_only.mp3");
     item.album = L"Sheet Album";
     item.artist = L"Sheet Performer";
     item.track = 3;
@@ -82,7 +82,7 @@ TEST_F(MediaInfo, EveryFormatGivesItsTags)
 {
     for (const MediaRow& row : ReadMediaManifest()) {
         if (!row.tagged || row.title.empty()) continue;
-        PlayItem item = Item(row.file);
+        MediaFields item = Item(row.file);
         EXPECT_TRUE(ReadMediaInfo(item));
         SCOPED_TRACE(Printable(row.file));
         EXPECT_EQ(Printable(item.title), Printable(row.title));
