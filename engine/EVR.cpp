@@ -68,11 +68,7 @@ HRESULT CEVR::SetVideoRect(const RECT* dest, const MFVideoNormalizedRect* source
 HRESULT CEVR::SetDestRect(HWND window, const RECT* dest)
 {
     if (!display_) return S_OK;
-    RECT destination{};
-    if (dest)
-        destination = *dest;
-    else
-        GetClientRect(window, &destination);
+    RECT destination = DestOrClientRect(window, dest);
     return display_->SetVideoPosition(nullptr, &destination);
 }
 

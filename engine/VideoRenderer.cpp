@@ -1,8 +1,7 @@
 #include "engine/VideoRenderer.h"
 
 #include "engine/EVR.h"
-#include "engine/VMR7.h"
-#include "engine/VMR9.h"
+#include "engine/VMR.h"
 #include "fw/ComPtr.h"
 
 #include <new>
@@ -27,6 +26,16 @@ HRESULT NewVideoRenderer(unsigned kind, std::unique_ptr<CVideoRenderer>* rendere
     if (!made) return E_OUTOFMEMORY;
     renderer->reset(made);
     return S_OK;
+}
+
+RECT DestOrClientRect(HWND window, const RECT* dest)
+{
+    RECT destination{};
+    if (dest)
+        destination = *dest;
+    else
+        GetClientRect(window, &destination);
+    return destination;
 }
 
 RECT SourceRectInPixels(const MFVideoNormalizedRect& source, SIZE native)

@@ -49,6 +49,9 @@ enum VideoRendererKind : unsigned {
 // allocation fails, E_INVALIDARG for a kind above the last.
 HRESULT NewVideoRenderer(unsigned kind, std::unique_ptr<CVideoRenderer>* renderer);
 
+// dest, or the window's client rectangle when dest is null.
+RECT DestOrClientRect(HWND window, const RECT* dest);
+
 // The source part of a frame in pixels of a native size: every edge scaled and rounded
 // to the nearest pixel, as the mixing renderers want it.
 RECT SourceRectInPixels(const MFVideoNormalizedRect& source, SIZE native);

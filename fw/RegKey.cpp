@@ -9,8 +9,7 @@ LSTATUS RegKey::Open(HKEY root, const wchar_t* subKey, REGSAM access)
 LSTATUS RegKey::Create(HKEY root, const wchar_t* subKey, REGSAM access)
 {
     Close();
-    return RegCreateKeyExW(root, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, &key_,
-                           nullptr);
+    return RegCreateKeyExW(root, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, &key_, nullptr);
 }
 
 void RegKey::Close()
@@ -25,8 +24,7 @@ bool RegKey::QueryRaw(const wchar_t* name, DWORD type, void* data, DWORD& size) 
 {
     if (!key_) return false;
     DWORD actual = 0;
-    if (RegQueryValueExW(key_, name, nullptr, &actual, static_cast<BYTE*>(data), &size) != ERROR_SUCCESS)
-        return false;
+    if (RegQueryValueExW(key_, name, nullptr, &actual, static_cast<BYTE*>(data), &size) != ERROR_SUCCESS) return false;
     return actual == type;
 }
 
@@ -36,12 +34,6 @@ bool RegKey::QueryDword(const wchar_t* name, DWORD& value) const
     if (!QueryRaw(name, REG_DWORD, &v, size) || size != sizeof(v)) return false;
     value = v;
     return true;
-}
-
-bool RegKey::QueryAny(const wchar_t* name, void* data, DWORD size) const
-{
-    if (!key_) return false;
-    return RegQueryValueExW(key_, name, nullptr, nullptr, static_cast<BYTE*>(data), &size) == ERROR_SUCCESS;
 }
 
 LSTATUS RegKey::SetDword(const wchar_t* name, DWORD value) const

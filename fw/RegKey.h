@@ -26,8 +26,6 @@ public:
     // size receives the value's size.
     bool QueryRaw(const wchar_t* name, DWORD type, void* data, DWORD& size) const;
     bool QueryDword(const wchar_t* name, DWORD& value) const;
-    // Any type, at most size bytes; used for values read without a type check.
-    bool QueryAny(const wchar_t* name, void* data, DWORD size) const;
 
     LSTATUS SetDword(const wchar_t* name, DWORD value) const;
     LSTATUS SetBinary(const wchar_t* name, const void* data, DWORD size) const;

@@ -14,6 +14,13 @@ const wchar_t kFileExtsKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\E
 const wchar_t kCapabilitiesKey[] = L"Software\\Plumora\\Capabilities";
 const REGSAM kWrite = KEY_WRITE;
 
+// A key of the current user's classes, which the system merges into HKEY_CLASSES_ROOT
+// for that user.
+std::wstring UserClassKey(const std::wstring& subKey)
+{
+    return L"Software\\Classes\\" + subKey;
+}
+
 std::wstring OpenCommand(const std::wstring& exePath)
 {
     return L"\"" + exePath + L"\" \"%1\"";
@@ -37,15 +44,14 @@ void RegisterCapabilities(const std::wstring& exePath, const std::vector<std::ws
     for (const std::wstring& ext : exts) {
         const std::wstring progId = L"Plumora." + ext;
         RegKey key;
-        if (key.Create(HKEY_CURRENT_USER, (L"Software\\Classes\\" + progId).c_str(), kWrite) == ERROR_SUCCESS)
+        if (key.Create(HKEY_CURRENT_USER, UserClassKey(progId).c_str(), kWrite) == ERROR_SUCCESS)
             key.SetString(nullptr, L"Plumora " + ext + L" file");
-        if (key.Create(HKEY_CURRENT_USER, (L"Software\\Classes\\" + progId + L"\\DefaultIcon").c_str(), kWrite) ==
-            ERROR_SUCCESS)
+        if (key.Create(HKEY_CURRENT_USER, UserClassKey(progId + L"\\DefaultIcon").c_str(), kWrite) == ERROR_SUCCESS)
             key.SetString(nullptr, exePath + L",0");
-        if (key.Create(HKEY_CURRENT_USER, (L"Software\\Classes\\" + progId + L"\\shell\\open\\command").c_str(),
-                       kWrite) == ERROR_SUCCESS)
+        if (key.Create(HKEY_CURRENT_USER, UserClassKey(progId + L"\\shell\\open\\command").c_str(), kWrite) ==
+            ERROR_SUCCESS)
             key.SetString(nullptr, command);
-        if (key.Create(HKEY_CURRENT_USER, (L"Software\\Classes\\." + ext + L"\\OpenWithProgids").c_str(), kWrite) ==
+        if (key.Create(HKEY_CURRENT_USER, UserClassKey(L"." + ext + L"\\OpenWithProgids").c_str(), kWrite) ==
             ERROR_SUCCESS)
             RegSetValueExW(key.get(), progId.c_str(), 0, REG_NONE, nullptr, 0);
         if (fileAssocs) fileAssocs.SetString((L"." + ext).c_str(), progId);
@@ -118,9 +124,11 @@ void AssociateExtensions(const std::vector<std::wstring>& exts)
     const std::wstring exeName = slash == std::wstring::npos ? exePath : exePath.substr(slash + 1);
     if (exeName.empty()) return;
 
+    // Not under HKEY_CLASSES_ROOT: a key created there goes to the machine-wide classes,
+    // which a standard user may not write.
     RegKey command;
-    if (command.Create(HKEY_CLASSES_ROOT, (L"Applications\\" + exeName + L"\\shell\\open\\command").c_str(), kWrite) ==
-        ERROR_SUCCESS)
+    if (command.Create(HKEY_CURRENT_USER, UserClassKey(L"Applications\\" + exeName + L"\\shell\\open\\command").c_str(),
+                       kWrite) == ERROR_SUCCESS)
         command.SetString(nullptr, OpenCommand(exePath));
     command.Close();
 

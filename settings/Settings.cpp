@@ -2,11 +2,168 @@
 
 #include "fw/RegKey.h"
 
+#include <utility>
+
 const wchar_t kSettingsKey[] = L"SOFTWARE\\Plumora";
 
 namespace {
 
 const wchar_t kDefaultWebsite[] = L"https://plumora.org/";
+
+// Every stored form is a run of 32-bit words: a REG_DWORD is one word, a REG_BINARY
+// value a fixed number of signed words or, for the column arrays, any number from one.
+// A codec turns a field into its words and back.
+struct Int {
+    using Value = int32_t;
+    static constexpr DWORD kType = REG_DWORD;
+    static constexpr size_t kWords = 1;
+    static Value FromWords(const std::vector<int32_t>& w) { return w[0]; }
+    static std::vector<int32_t> ToWords(Value v) { return {v}; }
+};
+
+struct Unsigned {
+    using Value = uint32_t;
+    static constexpr DWORD kType = REG_DWORD;
+    static constexpr size_t kWords = 1;
+    static Value FromWords(const std::vector<int32_t>& w) { return static_cast<uint32_t>(w[0]); }
+    static std::vector<int32_t> ToWords(Value v) { return {static_cast<int32_t>(v)}; }
+};
+
+// On when nonzero; written as 0 or 1.
+struct Flag {
+    using Value = bool;
+    static constexpr DWORD kType = REG_DWORD;
+    static constexpr size_t kWords = 1;
+    static Value FromWords(const std::vector<int32_t>& w) { return w[0] != 0; }
+    static std::vector<int32_t> ToWords(Value v) { return {v ? 1 : 0}; }
+};
+
+// ARGB in memory, a COLORREF on disk.
+struct Colour {
+    using Value = uint32_t;
+    static constexpr DWORD kType = REG_DWORD;
+    static constexpr size_t kWords = 1;
+    static Value FromWords(const std::vector<int32_t>& w) { return ColorRefToArgb(static_cast<COLORREF>(w[0])); }
+    static std::vector<int32_t> ToWords(Value v) { return {static_cast<int32_t>(ArgbToColorRef(v))}; }
+};
+
+// x, then y.
+struct Point {
+    using Value = POINT;
+    static constexpr DWORD kType = REG_BINARY;
+    static constexpr size_t kWords = 2;
+    static Value FromWords(const std::vector<int32_t>& w) { return {w[0], w[1]}; }
+    static std::vector<int32_t> ToWords(Value v) { return {static_cast<int32_t>(v.x), static_cast<int32_t>(v.y)}; }
+};
+
+// left, top, right, bottom.
+struct Rect {
+    using Value = RECT;
+    static constexpr DWORD kType = REG_BINARY;
+    static constexpr size_t kWords = 4;
+    static Value FromWords(const std::vector<int32_t>& w) { return {w[0], w[1], w[2], w[3]}; }
+    static std::vector<int32_t> ToWords(const Value& v)
+    {
+        return {static_cast<int32_t>(v.left), static_cast<int32_t>(v.top), static_cast<int32_t>(v.right),
+                static_cast<int32_t>(v.bottom)};
+    }
+};
+
+constexpr size_t kAnyWords = 0;  // one word or more
+
+struct Words {
+    using Value = std::vector<int32_t>;
+    static constexpr DWORD kType = REG_BINARY;
+    static constexpr size_t kWords = kAnyWords;
+    static Value FromWords(std::vector<int32_t> w) { return w; }
+    static const Value& ToWords(const Value& v) { return v; }
+};
+
+// What some defaults depend on: the work area that places the windows, and the item
+// list's column widths, which the manager window knows.
+struct Surroundings {
+    RECT work;
+    const std::vector<int32_t>* colWidths;
+};
+
+// "VidPos" and "MngrIdList" are read whatever their registry type; the size still has
+// to be the form's.
+enum class TypeRule { Checked, Unchecked };
+
+template <class Codec>
+struct Setting {
+    const wchar_t* name;
+    TypeRule typeRule;
+    typename Codec::Value (*fallback)(const Surroundings&);  // when missing or invalid
+};
+
+// The settings: name, stored form (the codec fixes the registry type and size), whether
+// the type is checked, and the default.
+const Setting<Point> kMainPos{L"MainPos", TypeRule::Checked, [](const Surroundings& s) {
+                                  // The centre of the primary work area is the puck's top-left corner.
+                                  return POINT{(s.work.left + s.work.right) / 2, (s.work.top + s.work.bottom) / 2};
+                              }};
+const Setting<Int> kRepeat{L"Repeat", TypeRule::Checked, [](const Surroundings&) { return 0; }};
+const Setting<Flag> kShuffle{L"Shuffle", TypeRule::Checked, [](const Surroundings&) { return false; }};
+const Setting<Flag> kMainOnTop{L"MainOnTop", TypeRule::Checked, [](const Surroundings&) { return false; }};
+const Setting<Colour> kPlayerColor{L"PlayerColor", TypeRule::Checked, [](const Surroundings&) {
+                                       return ColorRefToArgb(0xFF8000);  // red 0, green 128, blue 255
+                                   }};
+const Setting<Int> kWheelSeeking{L"WheelSeeking", TypeRule::Checked, [](const Surroundings&) { return 2; }};
+const Setting<Int> kVidRenderer{L"VidRenderer", TypeRule::Checked, [](const Surroundings&) { return 0; }};  // EVR
+const Setting<Point> kVidPos{L"VidPos", TypeRule::Unchecked, [](const Surroundings&) { return POINT{-1, -1}; }};
+const Setting<Flag> kVidOnTop{L"VidOnTop", TypeRule::Checked, [](const Surroundings&) { return false; }};
+const Setting<Rect> kMngrRect{L"MngrRect", TypeRule::Checked, [](const Surroundings& s) {
+                                  // 560 by 510 centred in the work area.
+                                  const LONG cx = (s.work.left + s.work.right) / 2;
+                                  const LONG cy = (s.work.top + s.work.bottom) / 2;
+                                  return RECT{cx - 280, cy - 255, cx + 280, cy + 255};
+                              }};
+const Setting<Words> kMngrColOrder{L"MngrColOrder", TypeRule::Checked,
+                                   [](const Surroundings&) { return std::vector<int32_t>{1, 2, 0, 3, 4, 5}; }};
+const Setting<Words> kMngrColWidth{L"MngrColWidth", TypeRule::Checked,
+                                   [](const Surroundings& s) { return *s.colWidths; }};
+const Setting<Unsigned> kMngrIdList{L"MngrIdList", TypeRule::Unchecked, [](const Surroundings&) { return 1u; }};
+
+// The words of a value of exactly words × 4 bytes (any positive multiple of 4 for
+// kAnyWords) and, when checked, of the type.
+bool QueryWords(const RegKey& key, const wchar_t* name, DWORD type, TypeRule rule, size_t words,
+                std::vector<int32_t>& out)
+{
+    if (!key) return false;
+    DWORD actualType = 0, size = 0;
+    if (RegQueryValueExW(key.get(), name, nullptr, &actualType, nullptr, &size) != ERROR_SUCCESS) return false;
+    if (rule == TypeRule::Checked && actualType != type) return false;
+    if (words == kAnyWords ? size == 0 || size % 4 != 0 : size != words * 4) return false;
+    std::vector<int32_t> values(size / 4);
+    DWORD read = size;
+    if (RegQueryValueExW(key.get(), name, nullptr, &actualType, reinterpret_cast<BYTE*>(values.data()), &read) !=
+            ERROR_SUCCESS ||
+        read != size || (rule == TypeRule::Checked && actualType != type))
+        return false;
+    out = std::move(values);
+    return true;
+}
+
+template <class Codec>
+typename Codec::Value Read(const RegKey& key, const Setting<Codec>& setting, const Surroundings& around)
+{
+    std::vector<int32_t> words;
+    if (!QueryWords(key, setting.name, Codec::kType, setting.typeRule, Codec::kWords, words))
+        return setting.fallback(around);
+    return Codec::FromWords(std::move(words));
+}
+
+// Failures of single writes are ignored.
+template <class Codec>
+void Write(const RegKey& key, const Setting<Codec>& setting, const typename Codec::Value& value)
+{
+    const std::vector<int32_t>& words = Codec::ToWords(value);
+    if constexpr (Codec::kType == REG_DWORD)
+        key.SetDword(setting.name, static_cast<DWORD>(words[0]));
+    else
+        key.SetBinary(setting.name, words.data(), static_cast<DWORD>(words.size() * sizeof(int32_t)));
+}
 
 RegKey OpenForReading()
 {
@@ -20,37 +177,6 @@ RegKey CreateForWriting()
     RegKey key;
     key.Create(HKEY_CURRENT_USER, kSettingsKey, KEY_WRITE);
     return key;
-}
-
-bool QueryPoint(const RegKey& key, const wchar_t* name, POINT& pt)
-{
-    int32_t xy[2];
-    DWORD size = sizeof(xy);
-    if (!key.QueryRaw(name, REG_BINARY, xy, size) || size != sizeof(xy)) return false;
-    pt = {xy[0], xy[1]};
-    return true;
-}
-
-void SetPoint(const RegKey& key, const wchar_t* name, POINT pt)
-{
-    int32_t xy[2] = {static_cast<int32_t>(pt.x), static_cast<int32_t>(pt.y)};
-    key.SetBinary(name, xy, sizeof(xy));
-}
-
-bool QueryIntArray(const RegKey& key, const wchar_t* name, std::vector<int32_t>& out)
-{
-    DWORD size = 0, type = 0;
-    if (!key || RegQueryValueExW(key.get(), name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return false;
-    if (type != REG_BINARY || size < 4 || size % 4 != 0) return false;
-    std::vector<int32_t> values(size / 4);
-    if (!key.QueryRaw(name, REG_BINARY, values.data(), size) || size != values.size() * 4) return false;
-    out = std::move(values);
-    return true;
-}
-
-void SetIntArray(const RegKey& key, const wchar_t* name, const std::vector<int32_t>& values)
-{
-    key.SetBinary(name, values.data(), static_cast<DWORD>(values.size() * sizeof(int32_t)));
 }
 
 }  // namespace
@@ -68,7 +194,8 @@ COLORREF ArgbToColorRef(uint32_t argb)
 RECT PrimaryWorkArea()
 {
     RECT r{};
-    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0)) r = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0))
+        r = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     return r;
 }
 
@@ -103,21 +230,16 @@ void MoveIntoArea(RECT& r, const RECT& area)
 
 PlayerSettings LoadPlayerSettings()
 {
-    PlayerSettings s;
-    RECT work = PrimaryWorkArea();
-    s.mainPos = {(work.left + work.right) / 2, (work.top + work.bottom) / 2};
-    s.playerColor = ColorRefToArgb(kDefaultPlayerColorRef);
-
+    const Surroundings around{PrimaryWorkArea(), nullptr};
     RegKey key = OpenForReading();
-    if (!key) return s;
-    DWORD v;
-    QueryPoint(key, L"MainPos", s.mainPos);
-    if (key.QueryDword(L"Repeat", v)) s.repeat = static_cast<int32_t>(v);
-    if (key.QueryDword(L"Shuffle", v)) s.shuffle = v != 0;
-    if (key.QueryDword(L"PlayerColor", v)) s.playerColor = ColorRefToArgb(v);
-    if (key.QueryDword(L"VidRenderer", v)) s.vidRenderer = static_cast<int32_t>(v);
-    if (key.QueryDword(L"WheelSeeking", v)) s.wheelSeeking = static_cast<int32_t>(v);
-    if (key.QueryDword(L"MainOnTop", v)) s.mainOnTop = v != 0;
+    PlayerSettings s;
+    s.mainPos = Read(key, kMainPos, around);
+    s.repeat = Read(key, kRepeat, around);
+    s.shuffle = Read(key, kShuffle, around);
+    s.playerColor = Read(key, kPlayerColor, around);
+    s.vidRenderer = Read(key, kVidRenderer, around);
+    s.wheelSeeking = Read(key, kWheelSeeking, around);
+    s.mainOnTop = Read(key, kMainOnTop, around);
     return s;
 }
 
@@ -125,35 +247,33 @@ void SavePlayerWindowGroup(const PlayerSettings& s)
 {
     RegKey key = CreateForWriting();
     if (!key) return;
-    SetPoint(key, L"MainPos", s.mainPos);
-    key.SetDword(L"Repeat", static_cast<DWORD>(s.repeat));
-    key.SetDword(L"Shuffle", s.shuffle ? 1 : 0);
-    key.SetDword(L"MainOnTop", s.mainOnTop ? 1 : 0);
+    Write(key, kMainPos, s.mainPos);
+    Write(key, kRepeat, s.repeat);
+    Write(key, kShuffle, s.shuffle);
+    Write(key, kMainOnTop, s.mainOnTop);
 }
 
 void SaveAppearanceGroup(uint32_t playerColorArgb, int32_t wheelSeeking)
 {
     RegKey key = CreateForWriting();
     if (!key) return;
-    key.SetDword(L"PlayerColor", ArgbToColorRef(playerColorArgb));
-    key.SetDword(L"WheelSeeking", static_cast<DWORD>(wheelSeeking));
+    Write(key, kPlayerColor, playerColorArgb);
+    Write(key, kWheelSeeking, wheelSeeking);
 }
 
 void SaveVidRenderer(int32_t index)
 {
     RegKey key = CreateForWriting();
-    if (key) key.SetDword(L"VidRenderer", static_cast<DWORD>(index));
+    if (key) Write(key, kVidRenderer, index);
 }
 
 VideoSettings LoadVideoSettings()
 {
-    VideoSettings s;
+    const Surroundings around{PrimaryWorkArea(), nullptr};
     RegKey key = OpenForReading();
-    if (!key) return s;
-    int32_t xy[2];
-    if (key.QueryAny(L"VidPos", xy, sizeof(xy))) s.vidPos = {xy[0], xy[1]};
-    DWORD v;
-    if (key.QueryDword(L"VidOnTop", v)) s.vidOnTop = v != 0;
+    VideoSettings s;
+    s.vidPos = Read(key, kVidPos, around);
+    s.vidOnTop = Read(key, kVidOnTop, around);
     return s;
 }
 
@@ -161,32 +281,20 @@ void SaveVideoSettings(const VideoSettings& s)
 {
     RegKey key = CreateForWriting();
     if (!key) return;
-    SetPoint(key, L"VidPos", s.vidPos);
-    key.SetDword(L"VidOnTop", s.vidOnTop ? 1 : 0);
+    Write(key, kVidPos, s.vidPos);
+    Write(key, kVidOnTop, s.vidOnTop);
 }
 
 MngrSettings LoadMngrSettings(HWND nearWindow, const std::vector<int32_t>& defaultWidths)
 {
-    MngrSettings s;
-    RECT work = WorkAreaNearWindow(nearWindow);
-    LONG cx = (work.left + work.right) / 2, cy = (work.top + work.bottom) / 2;
-    s.rect = {cx - 280, cy - 255, cx + 280, cy + 255};
-    s.colOrder = {1, 2, 0, 3, 4, 5};
-    s.colWidth = defaultWidths;
-
+    const Surroundings around{WorkAreaNearWindow(nearWindow), &defaultWidths};
     RegKey key = OpenForReading();
-    if (!key) {
-        MoveIntoArea(s.rect, work);
-        return s;
-    }
-    int32_t r[4];
-    DWORD size = sizeof(r);
-    if (key.QueryRaw(L"MngrRect", REG_BINARY, r, size) && size == sizeof(r)) s.rect = {r[0], r[1], r[2], r[3]};
-    QueryIntArray(key, L"MngrColOrder", s.colOrder);
-    QueryIntArray(key, L"MngrColWidth", s.colWidth);
-    DWORD id;
-    if (key.QueryAny(L"MngrIdList", &id, sizeof(id))) s.idList = id;
-    MoveIntoArea(s.rect, work);
+    MngrSettings s;
+    s.rect = Read(key, kMngrRect, around);
+    s.colOrder = Read(key, kMngrColOrder, around);
+    s.colWidth = Read(key, kMngrColWidth, around);
+    s.idList = Read(key, kMngrIdList, around);
+    MoveIntoArea(s.rect, around.work);
     return s;
 }
 
@@ -194,12 +302,10 @@ void SaveMngrSettings(const MngrSettings& s)
 {
     RegKey key = CreateForWriting();
     if (!key) return;
-    int32_t r[4] = {static_cast<int32_t>(s.rect.left), static_cast<int32_t>(s.rect.top),
-                    static_cast<int32_t>(s.rect.right), static_cast<int32_t>(s.rect.bottom)};
-    key.SetBinary(L"MngrRect", r, sizeof(r));
-    SetIntArray(key, L"MngrColOrder", s.colOrder);
-    SetIntArray(key, L"MngrColWidth", s.colWidth);
-    key.SetDword(L"MngrIdList", s.idList);
+    Write(key, kMngrRect, s.rect);
+    Write(key, kMngrColOrder, s.colOrder);
+    Write(key, kMngrColWidth, s.colWidth);
+    Write(key, kMngrIdList, s.idList);
 }
 
 std::wstring LoadWebsite()

@@ -1,8 +1,8 @@
 #pragma once
 // The per-user settings under HKEY_CURRENT_USER "SOFTWARE\Plumora". Each window reads
 // the values it owns when its object is constructed and writes them back when its
-// window is destroyed or the session ends. A value that is missing or of the wrong
-// type keeps its default.
+// window is destroyed or the session ends. A value that is missing, of the wrong type
+// or of another size than its form keeps its default.
 #include <windows.h>
 
 #include <cstdint>
@@ -11,32 +11,33 @@
 
 extern const wchar_t kSettingsKey[];  // L"SOFTWARE\\Plumora"
 
+// The structures below are filled by their Load functions, which take every value's
+// default from the one table of settings in Settings.cpp.
+
 // The player window's values.
 struct PlayerSettings {
-    POINT mainPos{};              // top-left corner of the puck
-    int32_t repeat = 0;           // 0 off, 1 the current item, 2 the whole list
+    POINT mainPos{};     // top-left corner of the puck
+    int32_t repeat = 0;  // 0 off, 1 the current item, 2 the whole list
     bool shuffle = false;
-    uint32_t playerColor = 0;     // opaque ARGB 0xFFRRGGBB
-    int32_t vidRenderer = 0;      // 0 EVR, 1 VMR-9, 2 VMR-7
-    int32_t wheelSeeking = 2;     // seconds per wheel notch
+    uint32_t playerColor = 0;  // opaque ARGB 0xFFRRGGBB
+    int32_t vidRenderer = 0;   // 0 EVR, 1 VMR-9, 2 VMR-7
+    int32_t wheelSeeking = 0;  // seconds per wheel notch
     bool mainOnTop = false;
 };
 
 // The video window's values.
 struct VideoSettings {
-    POINT vidPos{-1, -1};  // centre of the windowed video window; -1, -1 not set
+    POINT vidPos{};  // centre of the windowed video window; -1, -1 not set
     bool vidOnTop = false;
 };
 
 // The manager window's values.
 struct MngrSettings {
-    RECT rect{};                  // as stored or the default, moved into the work area
+    RECT rect{};  // as stored or the default, moved into the work area
     std::vector<int32_t> colOrder;
     std::vector<int32_t> colWidth;
-    uint32_t idList = 1;          // the list shown
+    uint32_t idList = 0;  // the list shown
 };
-
-constexpr uint32_t kDefaultPlayerColorRef = 0xFF8000;  // COLORREF: red 0, green 128, blue 255
 
 uint32_t ColorRefToArgb(COLORREF c);
 COLORREF ArgbToColorRef(uint32_t argb);

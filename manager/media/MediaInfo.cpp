@@ -1,6 +1,9 @@
 #include "manager/media/MediaInfo.h"
 
 #include "fw/ComPtr.h"
+#include "fw/ScopedHandle.h"
+#include "fw/SystemLibrary.h"
+#include "manager/media/TagAsf.h"
 #include "manager/media/TagFile.h"
 #include "manager/media/TagText.h"
 
@@ -17,7 +20,7 @@ using CreateSyncReaderFn = HRESULT(WINAPI*)(IUnknown*, DWORD, IWMSyncReader**);
 CreateSyncReaderFn SyncReaderFactory()
 {
     static const CreateSyncReaderFn create = [] {
-        HMODULE dll = LoadLibraryW(L"wmvcore.dll");
+        HMODULE dll = LoadSystemLibrary(L"wmvcore.dll");
         return dll ? reinterpret_cast<CreateSyncReaderFn>(GetProcAddress(dll, "WMCreateSyncReader")) : nullptr;
     }();
     return create;
@@ -58,8 +61,24 @@ std::wstring StringValue(const std::vector<BYTE>& value)
     return text;
 }
 
+// Whether the file begins with an ASF header object.
+bool BeginsAsAsf(const std::wstring& path)
+{
+    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    uint8_t head[16];
+    DWORD read = 0;
+    return ReadFile(file.get(), head, sizeof(head), &read, nullptr) && IsAsf(head, read);
+}
+
+}  // namespace
+
 bool ReadHeaderAttributes(MediaFields& item)
 {
+    // Handed a file that is not ASF (seen with DSD, Monkey's Audio, Musepack and some
+    // AIFF files), the reader's Open can spin forever in some implementations.
+    if (!BeginsAsAsf(item.path)) return false;
     CreateSyncReaderFn create = SyncReaderFactory();
     if (!create) return false;
     ComPtr<IWMSyncReader> reader;
@@ -86,6 +105,8 @@ bool ReadHeaderAttributes(MediaFields& item)
     reader->Close();
     return info != nullptr;
 }
+
+namespace {
 
 // The file-name part of path without its extension.
 std::wstring FileTitle(const std::wstring& path)

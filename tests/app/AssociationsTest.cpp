@@ -20,12 +20,19 @@ std::wstring ExeName()
     return p.substr(p.rfind(L'\\') + 1);
 }
 
+// The command key, among the current user's classes.
+std::wstring CommandKey()
+{
+    return L"Software\\Classes\\Applications\\" + ExeName() + L"\\shell\\open\\command";
+}
+
 void ForgetAssociations()
 {
     testreg::DeleteTree(HKEY_CURRENT_USER, L"SOFTWARE\\Plumora");
     testreg::DeleteTree(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts");
     testreg::DeleteTree(HKEY_CURRENT_USER, L"Software\\RegisteredApplications");
-    testreg::DeleteTree(HKEY_CLASSES_ROOT, (L"Applications\\" + ExeName()).c_str());
+    testreg::DeleteTree(HKEY_CURRENT_USER, (L"Software\\Classes\\Applications\\" + ExeName()).c_str());
+    testreg::DeleteTree(HKEY_LOCAL_MACHINE, (L"Software\\Classes\\Applications\\" + ExeName()).c_str());
     for (const wchar_t* e : {L"avi", L"AVI", L"mkv", L"mp3", L"mp4", L"wmv", L"mpg", L"cue", L"ogg"}) {
         testreg::DeleteTree(HKEY_CURRENT_USER, (std::wstring(L"Software\\Classes\\Plumora.") + e).c_str());
         testreg::DeleteTree(HKEY_CURRENT_USER, (std::wstring(L"Software\\Classes\\.") + e).c_str());
@@ -62,9 +69,11 @@ TEST_F(AssociationsTest, WritesTheKeysOfEachExtension)
     ParseExtensions(L" *.AVI; .mkv ,, mp3 ");
 
     const std::wstring command = L"\"" + ExePath() + L"\" \"%1\"";
-    EXPECT_EQ(testreg::Read(HKEY_CLASSES_ROOT, L"Applications\\" + ExeName() + L"\\shell\\open\\command", nullptr)
-                  .AsString(),
-              command);
+    testreg::Value open = testreg::Read(HKEY_CURRENT_USER, CommandKey(), nullptr);
+    EXPECT_EQ(open.type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(open.AsString(), command);
+    // Nothing goes to the machine-wide classes, which a standard user cannot write.
+    EXPECT_FALSE(testreg::KeyExists(HKEY_LOCAL_MACHINE, L"Software\\Classes\\Applications\\" + ExeName()));
 
     for (const wchar_t* ext : {L".AVI", L".mkv", L".mp3"}) {
         SCOPED_TRACE(ext);
@@ -78,15 +87,15 @@ TEST_F(AssociationsTest, WritesTheKeysOfEachExtension)
 
         // The registration today's Windows honours, under HKEY_CURRENT_USER.
         std::wstring progId = std::wstring(L"Plumora.") + (ext + 1);
-        EXPECT_EQ(testreg::Read(HKEY_CURRENT_USER, L"Software\\Classes\\" + progId + L"\\shell\\open\\command",
-                                nullptr)
+        EXPECT_EQ(testreg::Read(HKEY_CURRENT_USER, L"Software\\Classes\\" + progId + L"\\shell\\open\\command", nullptr)
                       .AsString(),
                   command);
         EXPECT_TRUE(testreg::Read(HKEY_CURRENT_USER, std::wstring(L"Software\\Classes\\") + ext + L"\\OpenWithProgids",
                                   progId.c_str())
                         .exists);
-        EXPECT_EQ(testreg::Read(HKEY_CURRENT_USER, L"Software\\Plumora\\Capabilities\\FileAssociations", ext).AsString(),
-                  progId);
+        EXPECT_EQ(
+            testreg::Read(HKEY_CURRENT_USER, L"Software\\Plumora\\Capabilities\\FileAssociations", ext).AsString(),
+            progId);
     }
     EXPECT_FALSE(testreg::KeyExists(HKEY_CURRENT_USER, std::wstring(kFileExts) + L".ogg"));
     EXPECT_EQ(testreg::Read(HKEY_CURRENT_USER, L"Software\\RegisteredApplications", L"Plumora").AsString(),
@@ -114,8 +123,9 @@ TEST_F(AssociationsTest, ReplacesAnEarlierChoice)
 TEST_F(AssociationsTest, AnEmptyListWritesOnlyTheCommand)
 {
     ParseExtensions(L" ; , ");
-    EXPECT_TRUE(testreg::KeyExists(HKEY_CLASSES_ROOT, L"Applications\\" + ExeName() + L"\\shell\\open\\command"));
-    EXPECT_FALSE(testreg::KeyExists(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts"));
+    EXPECT_TRUE(testreg::KeyExists(HKEY_CURRENT_USER, CommandKey()));
+    EXPECT_FALSE(
+        testreg::KeyExists(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts"));
     EXPECT_FALSE(testreg::KeyExists(HKEY_CURRENT_USER, L"Software\\Plumora\\Capabilities"));
 }
 

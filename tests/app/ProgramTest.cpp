@@ -37,14 +37,14 @@ protected:
     {
         testreg::DeleteTree(HKEY_CURRENT_USER, L"SOFTWARE\\Plumora");
         testreg::DeleteTree(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts");
-        testreg::DeleteTree(HKEY_CLASSES_ROOT, L"Applications\\plumora.exe");
+        testreg::DeleteTree(HKEY_CURRENT_USER, L"Software\\Classes\\Applications\\plumora.exe");
     }
 };
 
 TEST_F(ProgramTest, RegextSwitchAssociatesAndEndsWithoutAWindow)
 {
-    for (std::vector<std::wstring> args : {std::vector<std::wstring>{L"-REGEXT"},
-                                          std::vector<std::wstring>{L"a.mp3", L"/regext"}}) {
+    for (std::vector<std::wstring> args :
+         {std::vector<std::wstring>{L"-REGEXT"}, std::vector<std::wstring>{L"a.mp3", L"/regext"}}) {
         SetUp();
         SCOPED_TRACE(testing::PrintToString(args));
         Process p;
@@ -52,13 +52,14 @@ TEST_F(ProgramTest, RegextSwitchAssociatesAndEndsWithoutAWindow)
         DWORD code = 1;
         ASSERT_TRUE(p.WaitExit(30000, &code));
 
-        EXPECT_EQ(testreg::Read(HKEY_CLASSES_ROOT, L"Applications\\plumora.exe\\shell\\open\\command", nullptr)
+        EXPECT_EQ(testreg::Read(HKEY_CURRENT_USER,
+                                L"Software\\Classes\\Applications\\plumora.exe\\shell\\open\\command", nullptr)
                       .AsString(),
                   L"\"" + testproc::PlayerExe() + L"\" \"%1\"");
         for (const wchar_t* ext : {L".avi", L".mkv", L".mp3", L".mp4", L".wmv", L".mpg", L".cue"}) {
-            EXPECT_EQ(testreg::Read(HKEY_CURRENT_USER, std::wstring(kFileExts) + ext + L"\\UserChoice", L"Progid")
-                          .AsString(),
-                      L"Applications\\plumora.exe")
+            EXPECT_EQ(
+                testreg::Read(HKEY_CURRENT_USER, std::wstring(kFileExts) + ext + L"\\UserChoice", L"Progid").AsString(),
+                L"Applications\\plumora.exe")
                 << ext;
         }
         // No player window was made: it would have saved its position when it went.

@@ -68,6 +68,53 @@ TEST_F(SettingsTest, ValuesReadWithoutTypeCheck)
     EXPECT_EQ(LoadMngrSettings(nullptr, {}).idList, 42u);
 }
 
+// A value of the right type but another size than its form is as good as missing:
+// nothing of it may reach the fields, neither a few bytes of a short value nor the
+// head of a long one. "VidPos" and "MngrIdList" are read whatever their type, so
+// their size is all that guards them.
+TEST_F(SettingsTest, ValuesOfAnotherSizeKeepTheirDefaults)
+{
+    struct Case {
+        const wchar_t* name;
+        DWORD type;
+        DWORD size;  // of the right form
+    } cases[] = {
+        {L"MainPos", REG_BINARY, 8},     {L"VidPos", REG_BINARY, 8},     {L"VidPos", REG_DWORD, 8},
+        {L"MngrRect", REG_BINARY, 16},   {L"MngrIdList", REG_DWORD, 4},  {L"MngrIdList", REG_BINARY, 4},
+        {L"Repeat", REG_DWORD, 4},       {L"Shuffle", REG_DWORD, 4},     {L"PlayerColor", REG_DWORD, 4},
+        {L"WheelSeeking", REG_DWORD, 4}, {L"VidRenderer", REG_DWORD, 4}, {L"VidOnTop", REG_DWORD, 4},
+        {L"MainOnTop", REG_DWORD, 4},
+    };
+    const RECT work = PrimaryWorkArea();
+    const std::vector<BYTE> bytes(64, 0x07);
+    for (const Case& c : cases) {
+        for (const DWORD size : {DWORD(1), DWORD(3), c.size - 1, c.size + 1, c.size + 4}) {
+            SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)) + " of " + std::to_string(size) + " bytes");
+            testreg::DeleteTree(HKEY_CURRENT_USER, L"SOFTWARE\\Plumora");
+            testreg::SetValue(c.name, c.type, bytes.data(), size);
+            ASSERT_EQ(testreg::ReadSetting(c.name).data.size(), size);
+
+            PlayerSettings p = LoadPlayerSettings();
+            EXPECT_EQ(p.mainPos.x, (work.left + work.right) / 2);
+            EXPECT_EQ(p.mainPos.y, (work.top + work.bottom) / 2);
+            EXPECT_EQ(p.repeat, 0);
+            EXPECT_FALSE(p.shuffle);
+            EXPECT_EQ(p.playerColor, 0xFF0080FFu);
+            EXPECT_EQ(p.wheelSeeking, 2);
+            EXPECT_EQ(p.vidRenderer, 0);
+            EXPECT_FALSE(p.mainOnTop);
+            VideoSettings v = LoadVideoSettings();
+            EXPECT_EQ(v.vidPos.x, -1);
+            EXPECT_EQ(v.vidPos.y, -1);
+            EXPECT_FALSE(v.vidOnTop);
+            MngrSettings m = LoadMngrSettings(nullptr, {});
+            EXPECT_EQ(m.rect.right - m.rect.left, 560);
+            EXPECT_EQ(m.rect.bottom - m.rect.top, 510);
+            EXPECT_EQ(m.idList, 1u);
+        }
+    }
+}
+
 TEST_F(SettingsTest, FlagsAreWrittenBackAsZeroOrOne)
 {
     testreg::SetDword(L"Shuffle", 7);
@@ -132,7 +179,7 @@ TEST(WorkArea, MoveIntoArea)
     struct {
         RECT in, out;
     } cases[] = {
-        {{-10, 5, 98, 113}, {0, 5, 108, 113}},             // left edge first
+        {{-10, 5, 98, 113}, {0, 5, 108, 113}},              // left edge first
         {{1200, 900, 1308, 1008}, {1172, 876, 1280, 984}},  // right and bottom
         {{-10, -10, 2000, 2000}, {0, 0, 2010, 2010}},       // larger than the area: left and top win
         {{100, 100, 208, 208}, {100, 100, 208, 208}},

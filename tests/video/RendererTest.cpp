@@ -8,9 +8,7 @@
 #include "engine/EvrGuids.h"
 #include "engine/PlayEngine.h"
 #include "engine/PlayEngineHost.h"
-#include "engine/VMR7.h"
-#include "engine/VMR9.h"
-#include "engine/PlayEngine.h"
+#include "engine/VMR.h"
 
 #include <memory>
 #include <ostream>
