@@ -2,7 +2,7 @@
 """Writes media files of every format whose duration the tag reader takes from the
 headers, and the duration ffprobe gives each one.
 
-    make_durations.py OUT              the test files
+    make_durations.py OUT [NAME...]    the test files, or only those named
     make_durations.py --seeds OUT      very short ones (up to 12000 bytes), as seeds for
                                        the fuzz target (tests/native/corpus/fuzz_tags,
                                        named dur_*)
@@ -177,6 +177,7 @@ def make(name, seconds, inputs, args, tmp):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("out")
+    ap.add_argument("names", nargs="*", help="write only these cases")
     ap.add_argument("--seeds", action="store_true", help="write short files as fuzz seeds, without the manifest")
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
@@ -184,6 +185,8 @@ def main():
     rows = []
     try:
         for name, seconds, inputs, ffargs, wrap in CASES:
+            if args.names and name not in args.names:
+                continue
             path = make(name, 0.1 if args.seeds else seconds, inputs, ffargs, tmp)
             probed = container_duration(path)
             with open(path, "rb") as f:
