@@ -78,9 +78,9 @@ int64_t MpegFileDuration(TagSource& source, const TagRange& file, uint64_t start
 {
     MpegStream stream;
     if (!FindMpegStream(file, start, stream)) return 0;
-    uint64_t length = UINT64_MAX;
+    uint64_t length;
     const bool lengthKnown = source.Length(length);
-    if (int64_t duration = MpegCountedDuration(stream, length)) return duration;
+    if (int64_t duration = MpegCountedDuration(stream, lengthKnown ? length : UINT64_MAX)) return duration;
     return lengthKnown ? MpegEstimatedDuration(stream, TailTagsStart(source, length)) : 0;
 }
 
@@ -113,7 +113,10 @@ bool ReadTags(TagSource& source, TagInfo& info)
     }
     if (start == 0) {
         if (Is(head, got, 0, "OggS")) return ReadOgg(file, info);
-        if (Is(head, got, 4, "ftyp") || Is(head, got, 4, "moov")) return ReadMp4(file, info);
+        // QuickTime files of old writers begin with the movie, its data or padding.
+        if (Is(head, got, 4, "ftyp") || Is(head, got, 4, "moov") || Is(head, got, 4, "mdat") ||
+            Is(head, got, 4, "wide") || Is(head, got, 4, "free"))
+            return ReadMp4(file, info);
         if (Is(head, got, 0, "RIFF") || Is(head, got, 0, "FORM") || Is(head, got, 0, "RF64") ||
             Is(head, got, 0, "BW64"))
             return ReadRiff(file, info);

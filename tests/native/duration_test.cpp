@@ -462,6 +462,8 @@ TEST(Mp4Duration, MovieHeaderOrLongestTrack)
         {"a time scale of 0", Mp4(Header0("mvhd", 0, 1500) + Track(Header0("mdhd", 0, 9))), 0},
         {"a duration past the limit", Mp4(Header1("mvhd", 1, uint64_t(1) << 62)), 0},
         {"mvhd cut short", Mp4(Atom("mvhd", Be32(0) + Be32(0) + Be32(0) + Be32(600))), 0},
+        {"QuickTime without ftyp",
+         Atom("wide", "") + Atom("mdat", Bytes(5000, 'm')) + Atom("moov", Header0("mvhd", 600, 1200)), 2 * kSecond},
         {"no moov", Atom("ftyp", "isom\0\0\0\0"s) + Atom("mdat", Bytes(100, 'm')), 0},
     };
     for (const Case& c : cases)
