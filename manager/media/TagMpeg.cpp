@@ -6,8 +6,8 @@
 
 namespace {
 
-// How far past start a first frame is looked for: room for padding or junk that a
-// tagger left after its tag.
+// How far past start a first frame is looked for: room for the zero padding that a
+// tagger may leave after its tag.
 const size_t kSearchSpan = 8192;
 // The frames whose average size estimates the stream's length without a frame count:
 // those in this many bytes from the first.
@@ -155,27 +155,29 @@ bool FindMpegStream(const TagRange& range, uint64_t start, MpegStream& stream)
     size_t got;
     const uint8_t* p = range.GetUpTo(start, kSearchSpan + kHeaderSize, got);
     if (!p) return false;
-    for (size_t i = 0; i + kHeaderSize <= got; ++i) {
-        FrameHeader first;
-        if (p[i] != 0xFF || !ParseHeader(p + i, first)) continue;
-        const uint64_t pos = start + i;
-        size_t n;
-        const uint8_t* q = range.GetUpTo(pos + first.size, kHeaderSize, n);
-        FrameHeader next{};
-        const bool hasNext = n == kHeaderSize && ParseHeader(q, next);
-        if (n != 0 && !(hasNext && SameKind(first, next))) continue;
-        // GetUpTo may have fetched another block; p stays valid, as every block does.
-        stream = MpegStream();
-        stream.sampleRate = first.sampleRate;
-        stream.samplesPerFrame = first.samples;
-        stream.minFrameSize = MinFrameSize(first);
-        stream.audioStart = pos;
-        // A frame with a length header holds no audio.
-        if (ReadLengthHeader(range, pos, first, stream)) stream.audioStart = pos + first.size;
-        SampleFrames(range, first, stream);
-        return true;
-    }
-    return false;
+    // Only zero bytes may come before the first frame: in other formats (an MPEG
+    // program stream, say) frames of MPEG audio lie between other data, and their bit
+    // rate would be taken for the whole file's.
+    size_t i = 0;
+    while (i + kHeaderSize <= got && p[i] == 0)
+        ++i;
+    FrameHeader first;
+    if (i + kHeaderSize > got || !ParseHeader(p + i, first)) return false;
+    const uint64_t pos = start + i;
+    size_t n;
+    const uint8_t* q = range.GetUpTo(pos + first.size, kHeaderSize, n);
+    FrameHeader next;
+    if (n != 0 && !(n == kHeaderSize && ParseHeader(q, next) && SameKind(first, next))) return false;
+
+    stream = MpegStream();
+    stream.sampleRate = first.sampleRate;
+    stream.samplesPerFrame = first.samples;
+    stream.minFrameSize = MinFrameSize(first);
+    stream.audioStart = pos;
+    // A frame with a length header holds no audio.
+    if (ReadLengthHeader(range, pos, first, stream)) stream.audioStart = pos + first.size;
+    SampleFrames(range, first, stream);
+    return true;
 }
 
 int64_t MpegCountedDuration(const MpegStream& stream, uint64_t fileEnd)

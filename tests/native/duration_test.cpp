@@ -248,6 +248,9 @@ TEST(MpegDuration, FrameCountsAndBitRates)
         {"count of 0", XingFrame("Xing", 0) + Mp3Frames(30), ConstantRate(30)},
         {"VBRI count of 2^32-1", VbriFrame(0xFFFFFFFF) + Mp3Frames(30), ConstantRate(30)},
         {"no second frame after the first", Mp3Frame() + Bytes(500, 'z'), 0},
+        {"other bytes before the frames", "junk" + Mp3Frames(100), 0},
+        // Frames of MPEG audio inside another format (here a program stream's pack).
+        {"frames after an MPEG pack header", "\0\0\1\xBA"s + Bytes(10, '\x44') + Mp3Frames(10), 0},
         {"sync bytes that are no header", Bytes(2000, '\xFF'), 0},
         {"reserved sample rate", "\xFF\xFB\x9C\x40"s + Bytes(2000, '\0'), 0},
         {"free format", "\xFF\xFB\x00\x40"s + Bytes(2000, '\0'), 0},
