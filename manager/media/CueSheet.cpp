@@ -149,14 +149,15 @@ bool IsSpace(char16_t c)
 int32_t ReadNumber(std::u16string_view text, size_t& pos)
 {
     size_t i = pos;
-    while (i < text.size() && IsSpace(text[i])) ++i;
+    while (i < text.size() && IsSpace(text[i]))
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
         negative = text[i] == u'-';
         ++i;
     }
-    const int64_t limit = negative ? -int64_t{std::numeric_limits<int32_t>::min()}
-                                   : int64_t{std::numeric_limits<int32_t>::max()};
+    const int64_t limit =
+        negative ? -int64_t{std::numeric_limits<int32_t>::min()} : int64_t{std::numeric_limits<int32_t>::max()};
     int64_t value = 0;
     size_t digits = i;
     while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') {
@@ -190,11 +191,9 @@ int64_t ReadCueTime(std::u16string_view text)
 
 CueKeyword MatchKeyword(std::u16string_view word)
 {
-    static constexpr std::u16string_view keywords[] = {u"PERFORMER", u"TITLE", u"FILE", u"TRACK",
-                                                       u"INDEX"};
-    static constexpr CueKeyword values[] = {CueKeyword::Performer, CueKeyword::Title,
-                                            CueKeyword::File, CueKeyword::Track,
-                                            CueKeyword::Index};
+    static constexpr std::u16string_view keywords[] = {u"PERFORMER", u"TITLE", u"FILE", u"TRACK", u"INDEX"};
+    static constexpr CueKeyword values[] = {CueKeyword::Performer, CueKeyword::Title, CueKeyword::File,
+                                            CueKeyword::Track, CueKeyword::Index};
     for (size_t k = 0; k < std::size(keywords); ++k) {
         if (keywords[k].substr(0, word.size()) == word) return values[k];
     }
@@ -210,6 +209,77 @@ std::u16string_view Unquote(std::u16string_view value)
         if (close != std::u16string_view::npos) return value.substr(1, close - 1);
     }
     return value;
+}
+
+bool IsSlash(char16_t c)
+{
+    return c == u'\\' || c == u'/';
+}
+
+bool IsAsciiLetter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char16_t x = a[i] >= u'a' && a[i] <= u'z' ? char16_t(a[i] - 32) : a[i];
+        char16_t y = b[i] >= u'a' && b[i] <= u'z' ? char16_t(b[i] - 32) : b[i];
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// The file name of a FILE value. A quoted name is the text between the quotes. An
+// unquoted one runs to the end of the line, where the file type follows it after a
+// blank: that last word is dropped when it is one of the types, and so are the blanks
+// before it and at the end of the line.
+std::u16string_view FileName(std::u16string_view value)
+{
+    if (!value.empty() && value[0] == u'"') return Unquote(value);
+    static constexpr std::u16string_view kFileTypes[] = {u"WAVE", u"MP3", u"AIFF", u"BINARY", u"MOTOROLA"};
+    size_t end = value.find_last_not_of(u" \t");
+    if (end == std::u16string_view::npos) return value;
+    value = value.substr(0, end + 1);
+    size_t blank = value.find_last_of(u" \t");
+    if (blank == std::u16string_view::npos) return value;
+    std::u16string_view lastWord = value.substr(blank + 1);
+    for (std::u16string_view type : kFileTypes) {
+        if (EqualsIgnoringAsciiCase(lastWord, type)) {
+            return value.substr(0, value.find_last_not_of(u" \t", blank) + 1);
+        }
+    }
+    return value;
+}
+
+// The root of a folder path: its drive ("D:") or its UNC share ("\\server\share");
+// empty when it has neither.
+std::u16string_view Root(std::u16string_view folder)
+{
+    if (folder.size() >= 2 && IsAsciiLetter(folder[0]) && folder[1] == u':') return folder.substr(0, 2);
+    if (folder.size() >= 2 && IsSlash(folder[0]) && IsSlash(folder[1])) {
+        size_t server = folder.find_first_of(u"\\/", 2);
+        if (server == std::u16string_view::npos) return folder;
+        size_t share = folder.find_first_of(u"\\/", server + 1);
+        return share == std::u16string_view::npos ? folder : folder.substr(0, share);
+    }
+    return {};
+}
+
+// The path of a FILE name: a drive path ("D:\a.flac", also "D:a.flac") or a UNC path
+// ("\\server\share\a.flac") as it is; a rooted path ("\a.flac") on the sheet's drive
+// or share; any other name inside the sheet's folder.
+std::u16string CuePath(const std::u16string& folder, std::u16string_view name)
+{
+    const bool drive = name.size() >= 2 && IsAsciiLetter(name[0]) && name[1] == u':';
+    const bool unc = name.size() >= 2 && IsSlash(name[0]) && IsSlash(name[1]);
+    if (drive || unc) return std::u16string(name);
+    const bool rooted = !name.empty() && IsSlash(name[0]);
+    std::u16string path(rooted ? Root(folder) : std::u16string_view(folder));
+    path += name;
+    return path;
 }
 
 class CueReader {
@@ -232,35 +302,34 @@ private:
 void CueReader::ReadLine(CueKeyword keyword, std::u16string_view value)
 {
     switch (keyword) {
-    case CueKeyword::None:
-        break;
-    case CueKeyword::Performer:
-        (inTrack_ ? current_.performer : albumPerformer_) = Unquote(value);
-        break;
-    case CueKeyword::Title:
-        (inTrack_ ? current_.title : albumTitle_) = Unquote(value);
-        break;
-    case CueKeyword::File:
-        currentFile_ = folder_;
-        currentFile_ += Unquote(value);
-        break;
-    case CueKeyword::Track:
-        if (inTrack_) {
-            tracks_.push_back(std::move(current_));
-            current_ = CueTrack();
+        case CueKeyword::None:
+            break;
+        case CueKeyword::Performer:
+            (inTrack_ ? current_.performer : albumPerformer_) = Unquote(value);
+            break;
+        case CueKeyword::Title:
+            (inTrack_ ? current_.title : albumTitle_) = Unquote(value);
+            break;
+        case CueKeyword::File:
+            currentFile_ = CuePath(folder_, FileName(value));
+            break;
+        case CueKeyword::Track:
+            if (inTrack_) {
+                tracks_.push_back(std::move(current_));
+                current_ = CueTrack();
+            }
+            inTrack_ = true;
+            if (value.find_first_of(u" \t") != std::u16string_view::npos) current_.number = ReadNumber(value);
+            break;
+        case CueKeyword::Index: {
+            size_t blank = value.find_first_of(u" \t");
+            if (blank == std::u16string_view::npos || ReadNumber(value.substr(0, blank)) != 1) break;
+            size_t time = value.find_first_not_of(u" \t", blank);
+            current_.start =
+                ReadCueTime(time == std::u16string_view::npos ? std::u16string_view() : value.substr(time));
+            current_.file = currentFile_;
+            break;
         }
-        inTrack_ = true;
-        if (value.find_first_of(u" \t") != std::u16string_view::npos) current_.number = ReadNumber(value);
-        break;
-    case CueKeyword::Index: {
-        size_t blank = value.find_first_of(u" \t");
-        if (blank == std::u16string_view::npos || ReadNumber(value.substr(0, blank)) != 1) break;
-        size_t time = value.find_first_not_of(u" \t", blank);
-        current_.start = ReadCueTime(time == std::u16string_view::npos ? std::u16string_view()
-                                                                       : value.substr(time));
-        current_.file = currentFile_;
-        break;
-    }
     }
 }
 
@@ -304,16 +373,20 @@ std::vector<CueItem> ParseCueSheet(std::string_view bytes, const std::u16string&
     size_t i = 0;
     const size_t n = rest.size();
     while (i < n) {
-        while (i < n && (IsBlank(rest[i]) || IsLineBreak(rest[i]))) ++i;
+        while (i < n && (IsBlank(rest[i]) || IsLineBreak(rest[i])))
+            ++i;
         if (i == n) break;
         size_t wordStart = i;
-        while (i < n && !IsBlank(rest[i]) && !IsLineBreak(rest[i])) ++i;
+        while (i < n && !IsBlank(rest[i]) && !IsLineBreak(rest[i]))
+            ++i;
         if (i == n || IsLineBreak(rest[i])) continue;
         CueKeyword keyword = MatchKeyword(rest.substr(wordStart, i - wordStart));
-        while (i < n && IsBlank(rest[i])) ++i;
+        while (i < n && IsBlank(rest[i]))
+            ++i;
         if (i == n || IsLineBreak(rest[i])) continue;
         size_t valueStart = i;
-        while (i < n && !IsLineBreak(rest[i])) ++i;
+        while (i < n && !IsLineBreak(rest[i]))
+            ++i;
         reader.ReadLine(keyword, rest.substr(valueStart, i - valueStart));
     }
     return reader.Finish();

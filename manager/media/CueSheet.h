@@ -13,7 +13,7 @@ struct CueItem {
     int64_t begin = 0;     // 100-ns units inside the audio file
     int64_t end = 0;       // 0 = end of file
     int64_t duration = 0;  // end - begin when end is later, else 0
-    std::u16string path;   // the sheet's folder followed by the FILE text
+    std::u16string path;   // the FILE name's path (see ParseCueSheet)
     std::u16string title;
     std::u16string album;
     std::u16string artist;
@@ -27,7 +27,13 @@ using CueAnsiDecoder = std::function<std::u16string(std::string_view bytes)>;
 
 // Returns the usable tracks of a sheet in sheet order: those with a TRACK number and
 // an INDEX 01 time. folder is the sheet's path up to and including its last
-// backslash; it is put in front of every FILE text.
+// backslash.
+//
+// FILE names: a quoted name is the text between the quotes; an unquoted one is the
+// value without a last word that is a file type (WAVE, MP3, AIFF, BINARY, MOTOROLA,
+// case ignored) and without blanks at its end. A name with a drive ("D:\a.flac") or a
+// UNC name ("\\server\share\a.flac") is taken as it is, a rooted name ("\a.flac")
+// on the drive or share of folder, any other name inside folder.
 //
 // Text: UTF-16 LE or BE after their byte-order marks (an odd last byte dropped),
 // UTF-8 after its mark or, without a mark, when the bytes are valid UTF-8 and not

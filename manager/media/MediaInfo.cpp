@@ -140,6 +140,9 @@ bool ReadMediaInfo(MediaFields& item)
             item.track = tags.track;
             read = true;
         }
+        // The headers give the whole file's length; a CUE track with an end keeps the
+        // length its sheet gave.
+        if (tags.duration > 0 && item.end == 0) item.duration = SliceDuration(tags.duration, item.begin, item.end);
     }
     if (!read) read = ReadHeaderAttributes(item);
     if (item.title.empty()) item.title = FileTitle(item.path);

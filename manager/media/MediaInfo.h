@@ -15,10 +15,11 @@ struct MediaFields {
     int64_t duration = 0;
 };
 
-// Fills title, artist, album, track (and, from the platform reader, duration) of an
-// item from its media file: first from its tags (CTagFile), else from the header
-// attributes of the Windows Media Format reader. An item left without a title gets its
-// file name without extension. True when one of the readers succeeded.
+// Fills title, artist, album, track and duration of an item from its media file:
+// first from its tags and headers (CTagFile), else from the header attributes of the
+// Windows Media Format reader. The headers' duration goes to an item that plays to the
+// end of its file (end 0), less its begin. An item left without a title gets its file
+// name without extension. True when one of the readers succeeded.
 // Manager thread only (it needs COM, which the thread initialises).
 bool ReadMediaInfo(MediaFields& item);
 

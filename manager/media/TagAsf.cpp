@@ -1,5 +1,6 @@
 #include "manager/media/TagAsf.h"
 
+#include "manager/media/TagDuration.h"
 #include "manager/media/TagText.h"
 
 #include <cstring>
@@ -13,6 +14,8 @@ const uint8_t kContentDescriptionGuid[16] = {0x33, 0x26, 0xB2, 0x75, 0x8E, 0x66,
                                              0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
 const uint8_t kExtendedContentGuid[16] = {0x40, 0xA4, 0xD0, 0xD2, 0x07, 0xE3, 0xD2, 0x11,
                                           0x97, 0xF0, 0x00, 0xA0, 0xC9, 0x5E, 0xA8, 0x50};
+const uint8_t kFilePropertiesGuid[16] = {0xA1, 0xDC, 0xAB, 0x8C, 0x47, 0xA9, 0xCF, 0x11,
+                                         0x8E, 0xE4, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65};
 const uint8_t kHeaderExtensionGuid[16] = {0xB5, 0x03, 0xBF, 0x5F, 0x2E, 0xA9, 0xCF, 0x11,
                                           0x8E, 0xE3, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65};
 const uint8_t kMetadataGuid[16] = {0xEA, 0xCB, 0xF8, 0xC5, 0xAF, 0x5B, 0x77, 0x48,
@@ -21,6 +24,7 @@ const uint8_t kMetadataLibraryGuid[16] = {0x94, 0x1C, 0x23, 0x44, 0x98, 0x94, 0x
                                           0xA1, 0x41, 0x1D, 0x13, 0x4E, 0x45, 0x70, 0x54};
 
 const uint64_t kObjectHeaderSize = 24;  // GUID and 64-bit size
+const uint64_t kUnitsPerMillisecond = 10000;
 
 enum ValueType { kUnicode = 0, kBytes = 1, kBool = 2, kDword = 3, kQword = 4, kWord = 5 };
 
@@ -145,6 +149,21 @@ void ReadMetadata(const TagRange& object, AsfAttributes& attributes)
     }
 }
 
+// The file properties' play duration (100-ns units) less the preroll (milliseconds)
+// that the play duration includes. A broadcast (flags bit 0) has no known duration.
+int64_t FilePropertiesDuration(const TagRange& object)
+{
+    // File id, file size, creation date and packet count come first.
+    const uint8_t* p = object.Get(40, 28);
+    if (!p) return 0;
+    const uint64_t play = LittleEndian64(p);
+    const uint64_t preroll = LittleEndian64(p + 16);
+    if (LittleEndian32(p + 24) & 1) return 0;
+    if (preroll > play / kUnitsPerMillisecond) return 0;
+    const uint64_t duration = play - preroll * kUnitsPerMillisecond;
+    return duration <= uint64_t(kMaxMediaDuration) ? static_cast<int64_t>(duration) : 0;
+}
+
 // Calls f(guid, content) for each object in range from pos on.
 template <class F>
 void ForEachObject(const TagRange& range, uint64_t pos, F f)
@@ -178,7 +197,9 @@ bool ReadAsf(const TagRange& range, TagInfo& info)
     AsfAttributes attributes(info);
     TagInfo described;
     ForEachObject(header, 30, [&](const uint8_t* guid, const TagRange& object) {
-        if (std::memcmp(guid, kContentDescriptionGuid, 16) == 0) {
+        if (std::memcmp(guid, kFilePropertiesGuid, 16) == 0) {
+            info.duration = FilePropertiesDuration(object);
+        } else if (std::memcmp(guid, kContentDescriptionGuid, 16) == 0) {
             found = true;
             ReadContentDescription(object, described);
         } else if (std::memcmp(guid, kExtendedContentGuid, 16) == 0) {

@@ -1,6 +1,7 @@
 #pragma once
 // Windows Media (ASF) files: the content description object and the attributes of the
-// extended content description, metadata and metadata library objects.
+// extended content description, metadata and metadata library objects, and the
+// duration from the file properties object.
 #include "manager/media/TagInfo.h"
 #include "manager/media/TagRange.h"
 

@@ -64,6 +64,7 @@ bool CTagFile::Open(const wchar_t* path)
     artist.clear();
     album.clear();
     track = 0;
+    duration = 0;
     UniqueHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
@@ -72,7 +73,9 @@ bool CTagFile::Open(const wchar_t* path)
     Win32FileBytes bytes(file.get());
     TagSource source(bytes, pool);
     TagInfo info;
-    if (!ReadTags(source, info)) return false;
+    const bool found = ReadTags(source, info);
+    duration = info.duration;
+    if (!found) return false;
     title = Wide(info.title);
     artist = Wide(info.artist);
     album = Wide(info.album);

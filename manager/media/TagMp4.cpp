@@ -1,5 +1,6 @@
 #include "manager/media/TagMp4.h"
 
+#include "manager/media/TagDuration.h"
 #include "manager/media/TagText.h"
 
 #include <cstring>
@@ -80,13 +81,56 @@ void ReadItem(const TagRange& item, std::u16string* text, uint32_t* number)
     }
 }
 
+// The duration in a movie or media header (mvhd, mdhd): after version and flags, the
+// creation and modification times, the time scale and the duration, 32 bits each in
+// version 0, the times and the duration 64 bits in version 1. A duration of all ones
+// is unknown.
+int64_t HeaderDuration(const TagRange& header)
+{
+    const uint8_t* p = header.Get(0, 4);
+    if (!p) return 0;
+    const bool wide = p[0] == 1;
+    const uint8_t* t = header.Get(wide ? 20 : 12, wide ? 12 : 8);
+    if (!t) return 0;
+    const uint32_t timeScale = BigEndian32(t);
+    uint64_t duration = BigEndian32(t + 4);
+    if (wide) {
+        duration = duration << 32 | BigEndian32(t + 8);
+        if (duration == UINT64_MAX) return 0;
+    } else if (duration == UINT32_MAX) {
+        return 0;
+    }
+    return TicksToDuration(duration, timeScale);
+}
+
+// The movie header's duration, or the longest track's when that gives none.
+int64_t MovieDuration(const TagRange& moov)
+{
+    TagRange header(moov);
+    if (FindChild(moov, "mvhd", header)) {
+        if (int64_t duration = HeaderDuration(header)) return duration;
+    }
+    int64_t longest = 0;
+    Atom atom;
+    for (uint64_t pos = 0; ReadAtom(moov, pos, atom); pos += atom.size) {
+        if (std::memcmp(atom.type, "trak", 4) != 0) continue;
+        TagRange trak = moov.Sub(pos + atom.headerSize, atom.size - atom.headerSize);
+        TagRange mdia(trak);
+        if (!FindChild(trak, "mdia", mdia) || !FindChild(mdia, "mdhd", header)) continue;
+        int64_t duration = HeaderDuration(header);
+        if (duration > longest) longest = duration;
+    }
+    return longest;
+}
+
 }  // namespace
 
 bool ReadMp4(const TagRange& range, TagInfo& info)
 {
     TagRange moov(range), udta(range), meta(range), ilst(range);
-    if (!FindChild(range, "moov", moov) || !FindChild(moov, "udta", udta) || !FindChild(udta, "meta", meta))
-        return false;
+    if (!FindChild(range, "moov", moov)) return false;
+    info.duration = MovieDuration(moov);
+    if (!FindChild(moov, "udta", udta) || !FindChild(udta, "meta", meta)) return false;
     // meta is a full atom (version and flags before its children), except in files
     // written the QuickTime way, where hdlr follows its header at once.
     const uint8_t* h = meta.Get(4, 4);

@@ -1,5 +1,6 @@
 #pragma once
-// iTunes-style metadata of MP4 files: the items of moov/udta/meta/ilst.
+// iTunes-style metadata of MP4 files (the items of moov/udta/meta/ilst) and their
+// duration (the movie header's, or the longest track's).
 #include "manager/media/TagInfo.h"
 #include "manager/media/TagRange.h"
 

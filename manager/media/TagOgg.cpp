@@ -1,7 +1,9 @@
 #include "manager/media/TagOgg.h"
 
+#include "manager/media/TagDuration.h"
 #include "manager/media/TagXiph.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -10,10 +12,59 @@ namespace {
 const size_t kPageHeaderSize = 27;
 // Identification headers are a few dozen bytes.
 const size_t kMaxHeadPacket = 4096;
+// The largest page: header, 255 lacing values and 255 full segments. The last page
+// begins within this many bytes of the end.
+const size_t kMaxPageSize = kPageHeaderSize + 255 + 255 * 255;
+// Opus granule positions count at 48 kHz, whatever the input rate was.
+const uint32_t kOpusRate = 48000;
+
+uint16_t LittleEndian16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[1] << 8 | p[0]);
+}
 
 uint32_t LittleEndian32(const uint8_t* p)
 {
     return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
+
+uint64_t LittleEndian64(const uint8_t* p)
+{
+    return uint64_t(LittleEndian32(p + 4)) << 32 | LittleEndian32(p);
+}
+
+// How a stream's granule positions turn into time: samples at rate, of which the
+// first preSkip are not played.
+struct OggClock {
+    uint32_t rate = 0;
+    uint64_t preSkip = 0;
+};
+
+// The granule position of the stream's last page over its rate. The page is looked
+// for back from the end of the file, among the bytes of the largest page; a page of
+// another stream, one on which no packet ends (granule -1) and one that runs past the
+// end are passed over.
+int64_t OggDuration(const TagRange& range, uint32_t serial, const OggClock& clock)
+{
+    uint64_t size;
+    if (clock.rate == 0 || !range.SizeInFile(size) || size < kPageHeaderSize) return 0;
+    const size_t span = static_cast<size_t>(std::min<uint64_t>(size, kMaxPageSize));
+    const uint8_t* tail = range.Get(size - span, span);
+    if (!tail) return 0;
+    for (size_t i = span - kPageHeaderSize + 1; i-- > 0;) {
+        const uint8_t* h = tail + i;
+        if (std::memcmp(h, "OggS", 4) != 0 || h[4] != 0 || LittleEndian32(h + 14) != serial) continue;
+        const uint64_t granule = LittleEndian64(h + 6);
+        const size_t count = h[26];
+        if (granule == UINT64_MAX || count > span - i - kPageHeaderSize) continue;
+        size_t body = 0;
+        for (size_t k = 0; k < count; ++k)
+            body += h[kPageHeaderSize + k];
+        if (body > span - i - kPageHeaderSize - count) continue;
+        if (granule > uint64_t(INT64_MAX) || granule <= clock.preSkip) return 0;
+        return TicksToDuration(granule - clock.preSkip, clock.rate);
+    }
+    return 0;
 }
 
 // The packets of the first logical stream, read front to back across its pages; pages
@@ -66,6 +117,9 @@ public:
         }
         return true;
     }
+
+    // The serial number of the stream, once its first page was read.
+    uint32_t serial() const { return serial_; }
 
     bool Skip(uint64_t n) override
     {
@@ -142,23 +196,49 @@ bool ReadOgg(const TagRange& range, TagInfo& info)
 {
     OggPackets packets(range);
     std::vector<uint8_t> head;
-    if (!packets.NextPacket() || !packets.ReadPacket(head, kMaxHeadPacket) || !packets.NextPacket()) return false;
+    if (!packets.NextPacket() || !packets.ReadPacket(head, kMaxHeadPacket)) return false;
     auto startsWith = [&head](const char* prefix, size_t n) {
         return head.size() >= n && std::memcmp(head.data(), prefix, n) == 0;
     };
-    uint8_t prefix[8];
+    // The prefix of the comment packet, and where the identification header keeps the
+    // rate.
+    const char* commentPrefix = nullptr;
+    size_t commentPrefixSize = 0;
+    OggClock clock;
     if (startsWith("\x01vorbis", 7)) {
-        if (!packets.Read(prefix, 7) || std::memcmp(prefix, "\x03vorbis", 7) != 0) return false;
+        commentPrefix = "\x03vorbis";
+        commentPrefixSize = 7;
+        if (head.size() >= 16) clock.rate = LittleEndian32(&head[12]);
     } else if (startsWith("OpusHead", 8)) {
-        if (!packets.Read(prefix, 8) || std::memcmp(prefix, "OpusTags", 8) != 0) return false;
+        commentPrefix = "OpusTags";
+        commentPrefixSize = 8;
+        if (head.size() >= 12) {
+            clock.rate = kOpusRate;
+            clock.preSkip = LittleEndian16(&head[10]);
+        }
     } else if (startsWith("Speex   ", 8)) {
         // The comment is the whole second packet.
+        if (head.size() >= 40) clock.rate = LittleEndian32(&head[36]);
+    } else if (startsWith("\177FLAC", 5)) {
+        // Mapping version, header count and "fLaC" come before the STREAMINFO block;
+        // its rate is 20 bits, 10 bytes into the block's body.
+        const size_t body = 13 + 4;
+        if (head.size() >= body + kFlacStreamInfoSize)
+            clock.rate = uint32_t(head[body + 10]) << 12 | uint32_t(head[body + 11]) << 4 | head[body + 12] >> 4;
+    } else {
+        return false;
+    }
+    info.duration = OggDuration(range, packets.serial(), clock);
+
+    if (!packets.NextPacket()) return false;
+    uint8_t prefix[8];
+    if (commentPrefix) {
+        if (!packets.Read(prefix, commentPrefixSize) || std::memcmp(prefix, commentPrefix, commentPrefixSize) != 0)
+            return false;
     } else if (startsWith("\177FLAC", 5)) {
         // The metadata block after STREAMINFO, which the mapping requires to be the
         // comment.
         if (!packets.Read(prefix, 4) || (prefix[0] & 0x7F) != 4) return false;
-    } else {
-        return false;
     }
     return ReadXiphComment(packets, info);
 }

@@ -34,3 +34,17 @@ TagRange TagRange::Sub(uint64_t offset, uint64_t size) const
     r.size_ = size;
     return r;
 }
+
+bool TagRange::SizeInFile(uint64_t& size) const
+{
+    size = size_;
+    if (!source_) return true;
+    uint64_t length;
+    if (!source_->Length(length)) return false;
+    if (start_ >= length) {
+        size = 0;
+    } else if (size_ > length - start_) {
+        size = length - start_;
+    }
+    return true;
+}

@@ -20,6 +20,9 @@ public:
     const uint8_t* GetUpTo(uint64_t offset, size_t n, size_t& got) const;
     // The part from offset on, of at most size bytes.
     TagRange Sub(uint64_t offset, uint64_t size) const;
+    // The range's size cut at the end of the file; false when the file's length cannot
+    // be had.
+    bool SizeInFile(uint64_t& size) const;
 
 private:
     TagSource* source_ = nullptr;

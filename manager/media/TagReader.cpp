@@ -3,7 +3,9 @@
 #include "manager/media/TagApe.h"
 #include "manager/media/TagAsf.h"
 #include "manager/media/TagId3.h"
+#include "manager/media/TagMatroska.h"
 #include "manager/media/TagMp4.h"
+#include "manager/media/TagMpeg.h"
 #include "manager/media/TagOgg.h"
 #include "manager/media/TagRiff.h"
 #include "manager/media/TagXiph.h"
@@ -13,6 +15,8 @@
 namespace {
 
 const uint64_t kId3v1Size = 128;
+const size_t kApeFooterSize = 32;
+const uint32_t kApeHasHeader = 0x80000000;
 
 bool Is(const uint8_t* p, size_t n, size_t at, const char* text)
 {
@@ -40,6 +44,44 @@ bool ReadTailTags(TagSource& source, TagInfo& info)
     info.FillFrom(ape);
     info.FillFrom(v1);
     return found;
+}
+
+uint32_t LittleEndian32(const uint8_t* p)
+{
+    return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
+
+// Where the tags at the end of a file of the given length begin: an ID3v1 tag, and an
+// APE tag (with its header, when it has one) before it.
+uint64_t TailTagsStart(TagSource& source, uint64_t length)
+{
+    uint64_t end = length;
+    if (length >= kId3v1Size) {
+        const uint8_t* p = source.Get(length - kId3v1Size, kId3v1Size);
+        if (p && std::memcmp(p, "TAG", 3) == 0) end -= kId3v1Size;
+    }
+    if (end >= kApeFooterSize) {
+        const uint8_t* f = source.Get(end - kApeFooterSize, kApeFooterSize);
+        if (f && std::memcmp(f, "APETAGEX", 8) == 0) {
+            uint64_t size = LittleEndian32(f + 12);  // items and footer
+            if (LittleEndian32(f + 20) & kApeHasHeader) size += kApeFooterSize;
+            if (size <= end) end -= size;
+        }
+    }
+    return end;
+}
+
+// The duration of MPEG audio whose frames begin at or shortly after start: by the
+// frame count of its first frame when it has one, else at the bit rate of its first
+// frames over the bytes up to the tags at the end.
+int64_t MpegFileDuration(TagSource& source, const TagRange& file, uint64_t start)
+{
+    MpegStream stream;
+    if (!FindMpegStream(file, start, stream)) return 0;
+    uint64_t length;
+    const bool lengthKnown = source.Length(length);
+    if (int64_t duration = MpegCountedDuration(stream, lengthKnown ? length : UINT64_MAX)) return duration;
+    return lengthKnown ? MpegEstimatedDuration(stream, TailTagsStart(source, length)) : 0;
 }
 
 }  // namespace
@@ -71,11 +113,21 @@ bool ReadTags(TagSource& source, TagInfo& info)
     }
     if (start == 0) {
         if (Is(head, got, 0, "OggS")) return ReadOgg(file, info);
-        if (Is(head, got, 4, "ftyp") || Is(head, got, 4, "moov")) return ReadMp4(file, info);
-        if (Is(head, got, 0, "RIFF") || Is(head, got, 0, "FORM")) return ReadRiff(file, info);
+        // QuickTime files of old writers begin with the movie, its data or padding.
+        if (Is(head, got, 4, "ftyp") || Is(head, got, 4, "moov") || Is(head, got, 4, "mdat") ||
+            Is(head, got, 4, "wide") || Is(head, got, 4, "free"))
+            return ReadMp4(file, info);
+        if (Is(head, got, 0, "RIFF") || Is(head, got, 0, "FORM") || Is(head, got, 0, "RF64") ||
+            Is(head, got, 0, "BW64"))
+            return ReadRiff(file, info);
         if (IsAsf(head, got)) return ReadAsf(file, info);
+        if (IsMatroska(head, got)) {
+            info.duration = MatroskaDuration(file);
+            return false;
+        }
     }
     info = id3v2;
     if (!info.Complete()) found = ReadTailTags(source, info) || found;
+    info.duration = MpegFileDuration(source, file, start);
     return found;
 }

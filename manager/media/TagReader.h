@@ -4,8 +4,14 @@
 // Vorbis comments of FLAC and Ogg files, MP4 items, ASF attributes and the tags of
 // WAVE and AIFF files. When a file has several tags, each field comes from the
 // highest-ranking tag that has it.
+//
+// The duration comes from the headers of the same blocks, or of one more small block
+// when a header lies outside them: MPEG audio (Xing, Info or VBRI frame, else the
+// bit rate of the first frames), FLAC, Ogg Vorbis, Opus, Speex and FLAC (the last page),
+// MP4 and QuickTime, ASF, WAVE (RF64 too), AIFF, AVI, Matroska and WebM.
 #include "manager/media/TagInfo.h"
 #include "manager/media/TagSource.h"
 
-// True when the file holds at least one tag of those kinds, even an empty one.
+// True when the file holds at least one tag of those kinds, even an empty one; the
+// duration is filled in either way.
 bool ReadTags(TagSource& source, TagInfo& info);

@@ -1,5 +1,6 @@
 #include "manager/media/TagXiph.h"
 
+#include "manager/media/TagDuration.h"
 #include "manager/media/TagText.h"
 
 #include <cstring>
@@ -9,6 +10,7 @@ namespace {
 
 // A field given more than once is joined like this.
 const char16_t kSeparator[] = u" ";
+const uint8_t kFlacStreamInfo = 0;
 const uint8_t kFlacComment = 4;
 const uint8_t kFlacInvalid = 127;
 // Enough for "TRACKNUMBER=", the longest name wanted.
@@ -96,6 +98,16 @@ bool ReadXiphComment(TagXiphStream& comment, TagInfo& info)
     return true;
 }
 
+int64_t FlacStreamInfoDuration(const uint8_t* p)
+{
+    // After the block and frame size limits: 20 bits of sample rate, 3 of channels, 5
+    // of sample size, 36 of total samples.
+    const uint32_t sampleRate = uint32_t(p[10]) << 12 | uint32_t(p[11]) << 4 | p[12] >> 4;
+    const uint64_t samples =
+        uint64_t(p[13] & 0x0F) << 32 | uint64_t(p[14]) << 24 | uint64_t(p[15]) << 16 | uint64_t(p[16]) << 8 | p[17];
+    return TicksToDuration(samples, sampleRate);
+}
+
 bool ReadFlac(const TagRange& range, TagInfo& info)
 {
     const uint8_t* magic = range.Get(0, 4);
@@ -107,6 +119,10 @@ bool ReadFlac(const TagRange& range, TagInfo& info)
         uint8_t type = h[0] & 0x7F;
         uint32_t len = uint32_t(h[1]) << 16 | uint32_t(h[2]) << 8 | h[3];
         if (type == kFlacInvalid) return false;
+        if (type == kFlacStreamInfo && len >= kFlacStreamInfoSize) {
+            if (const uint8_t* body = range.Get(pos + 4, kFlacStreamInfoSize))
+                info.duration = FlacStreamInfoDuration(body);
+        }
         if (type == kFlacComment) {
             if (len > range.size() - pos - 4) return false;
             RangeStream comment(range.Sub(pos + 4, len));

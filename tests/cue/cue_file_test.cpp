@@ -21,22 +21,23 @@ protected:
         wchar_t temp[MAX_PATH];
         DWORD length = GetTempPathW(MAX_PATH, temp);
         ASSERT_GT(length, 0u);
-        folder_ = std::wstring(temp, length) + L"plumora-cue-" + std::to_wstring(GetCurrentProcessId()) +
-                  L"-" + std::to_wstring(GetTickCount()) + L"\\";
+        folder_ = std::wstring(temp, length) + L"plumora-cue-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                  std::to_wstring(GetTickCount()) + L"\\";
         ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr));
     }
 
     void TearDown() override
     {
-        for (const std::wstring& file : files_) DeleteFileW(file.c_str());
+        for (const std::wstring& file : files_)
+            DeleteFileW(file.c_str());
         RemoveDirectoryW(folder_.c_str());
     }
 
     std::wstring Write(const wchar_t* name, const std::string& bytes)
     {
         std::wstring path = folder_ + name;
-        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file =
+            CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         EXPECT_NE(file, INVALID_HANDLE_VALUE);
         DWORD written = 0;
         EXPECT_TRUE(WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
@@ -124,7 +125,8 @@ TEST_F(CueFileTest, EmptySheetOpensWithoutTracks)
 TEST_F(CueFileTest, LongSheetKeepsLaterTracks)
 {
     std::string bytes = "FILE a.wav\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n";
-    for (int i = 0; bytes.size() < 50000; ++i) bytes += "REM COMMENT \"line " + std::to_string(i) + "\"\n";
+    for (int i = 0; bytes.size() < 50000; ++i)
+        bytes += "REM COMMENT \"line " + std::to_string(i) + "\"\n";
     bytes += "TRACK 02 AUDIO\nTITLE Far\nINDEX 01 01:00:00\n";
     std::vector<CueItem> items;
     ASSERT_TRUE(ReadCueFile(Write(L"long.cue", bytes), items));
@@ -163,6 +165,81 @@ TEST_F(CueFileTest, RelativePathHasNoFolder)
     EXPECT_EQ(items[0].path, u"album.wav");
 }
 
+// A PCM WAVE file of 8000 one-byte samples a second.
+std::string Wave(uint32_t seconds)
+{
+    auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    const uint32_t bytes = seconds * 8000;
+    std::string fmt = std::string("\1\0\1\0", 4) + le32(8000) + le32(8000) + std::string("\1\0\x08\0", 4);
+    std::string body = "WAVEfmt " + le32(16) + fmt + "data" + le32(bytes) + std::string(bytes, '\x80');
+    return "RIFF" + le32(static_cast<uint32_t>(body.size())) + body;
+}
+
+// Absolute FILE names are taken as they are, and unquoted ones lose their file type:
+// the tracks name files that open, so the last track of each file gets its duration.
+TEST_F(CueFileTest, FileNamesNameFilesThatOpen)
+{
+    ASSERT_TRUE(CreateDirectoryW((folder_ + L"elsewhere").c_str(), nullptr));
+    const std::wstring elsewhere = Write(L"elsewhere\\album.wav", Wave(6));
+    const std::wstring part = Write(L"part1.wav", Wave(4));
+    const std::string elsewhereA(elsewhere.begin(), elsewhere.end());  // the temporary folder is ASCII
+    const std::string sheet = "FILE \"" + elsewhereA +
+                              "\" WAVE\r\n"
+                              "  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"
+                              "  TRACK 02 AUDIO\r\n    INDEX 01 00:02:00\r\n"
+                              "FILE part1.wav WAVE\r\n"
+                              "  TRACK 03 AUDIO\r\n    INDEX 01 00:00:00\r\n"
+                              "  TRACK 04 AUDIO\r\n    INDEX 01 00:05:00\r\n"
+                              "FILE \"\\\\server\\share\\x.wav\" WAVE\r\n"
+                              "  TRACK 05 AUDIO\r\n    INDEX 01 00:00:00\r\n"
+                              "FILE \\rooted.wav WAVE\r\n"
+                              "  TRACK 06 AUDIO\r\n    INDEX 01 00:00:00\r\n";
+    std::vector<CueItem> items;
+    ASSERT_TRUE(ReadCueFile(Write(L"paths.cue", sheet), items));
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_EQ(items[0].path, U16(elsewhere));
+    EXPECT_EQ(items[1].path, U16(elsewhere));
+    EXPECT_EQ(items[2].path, U16(folder_ + L"part1.wav"));
+    EXPECT_EQ(items[3].path, U16(folder_ + L"part1.wav"));
+    EXPECT_EQ(items[4].path, u"\\\\server\\share\\x.wav");
+    EXPECT_EQ(items[5].path, U16(folder_.substr(0, 2) + L"\\rooted.wav"));
+
+    const int64_t second = 10'000'000;
+    // Track 2 ends where track 3 begins (at 0, earlier than its own start): at the end
+    // of its file, 6 s, less its begin.
+    EXPECT_EQ(items[0].end, 2 * second);
+    EXPECT_EQ(items[0].duration, 2 * second);
+    EXPECT_EQ(items[1].end, 0);
+    EXPECT_EQ(items[1].duration, 4 * second);
+    EXPECT_EQ(items[2].duration, 5 * second);  // to the start of track 4, as the sheet says
+    EXPECT_EQ(items[3].end, 0);
+    EXPECT_EQ(items[3].duration, 0);  // starts after its 4-second file ends
+    EXPECT_EQ(items[4].duration, 0);  // no such file
+    for (const CueItem& item : items) {
+        HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(item.path.c_str()), GENERIC_READ, FILE_SHARE_READ,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (item.track <= 4) {
+            EXPECT_NE(file, INVALID_HANDLE_VALUE) << "track " << item.track;
+        }
+        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    }
+}
+
+// The last track of a file that lasts longer than its begin.
+TEST_F(CueFileTest, LastTrackLastsToTheEndOfItsFile)
+{
+    Write(L"three.wav", Wave(3));
+    std::vector<CueItem> items;
+    ASSERT_TRUE(ReadCueFile(Write(L"three.cue",
+                                  "FILE \"three.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
+                                  "TRACK 02 AUDIO\nINDEX 01 00:01:30\n"),
+                            items));
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].duration, 10'000'000 + 4 * 10'000'000 / 10);
+    EXPECT_EQ(items[1].end, 0);
+    EXPECT_EQ(items[1].duration, 3 * 10'000'000 - items[1].begin);
+}
+
 std::string SheetWithTitle(const std::string& title)
 {
     return "FILE a.wav\r\nTRACK 01 AUDIO\r\nTITLE \"" + title + "\"\r\nINDEX 01 00:00:01\r\n";
@@ -184,8 +261,8 @@ const char kTitleUtf8[] = "Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9D\x84\x9E
 
 TEST_F(CueFileTest, UnicodeSheets)
 {
-    std::u16string sheet = u"FILE a.wav\r\nTRACK 01 AUDIO\r\nTITLE \"" + std::u16string(kTitle) +
-                           u"\"\r\nINDEX 01 00:00:01\r\n";
+    std::u16string sheet =
+        u"FILE a.wav\r\nTRACK 01 AUDIO\r\nTITLE \"" + std::u16string(kTitle) + u"\"\r\nINDEX 01 00:00:01\r\n";
     const struct {
         const wchar_t* name;
         std::string bytes;

@@ -31,3 +31,13 @@ add_executable(tags_bench tags_bench.cpp tags_io.cpp ${PLUMORA_TAG_SOURCES})
 target_include_directories(tags_bench PRIVATE ${PLUMORA_ROOT} ${PLUMORA_ROOT}/tests ${TAGLIB_INCLUDE_DIR})
 target_compile_options(tags_bench PRIVATE -O2)
 target_link_libraries(tags_bench PRIVATE ${TAGLIB_LIBRARY})
+
+# Durations from the headers: built cases, and files of every format written by ffmpeg
+# and measured by ffprobe (make_durations.py, anew by the first test that needs them).
+set(_durations ${CMAKE_CURRENT_BINARY_DIR}/duration_corpus)
+add_test(NAME durations_corpus
+         COMMAND sh -c "rm -rf '${_durations}' && '${Python3_EXECUTABLE}' '${CMAKE_CURRENT_LIST_DIR}/make_durations.py' '${_durations}'")
+set_tests_properties(durations_corpus PROPERTIES FIXTURES_SETUP duration_corpus)
+plumora_native_test(duration_test duration_test.cpp tags_io.cpp ${PLUMORA_TAG_SOURCES})
+set_tests_properties(duration_test PROPERTIES FIXTURES_REQUIRED duration_corpus
+                     ENVIRONMENT "PLUMORA_DURATION_CORPUS=${_durations}")

@@ -1,6 +1,9 @@
-// libFuzzer target for the tag reader core. Each input is read three ways: in the
-// usual 64 KiB blocks, in blocks of a few bytes (so that every range comes from its own
-// read), and from a file whose length cannot be had. The first two must find the same.
+// libFuzzer target for the tag reader core and the durations it reads from headers.
+// Each input is read three ways: in the usual 64 KiB blocks, in blocks of a few bytes
+// (so that every range comes from its own read), and from a file whose length cannot be
+// had. The first two must find the same; every duration must lie between 0 and the
+// limit.
+#include "manager/media/TagDuration.h"
 #include "manager/media/TagMemoryBytes.h"
 #include "manager/media/TagReader.h"
 
@@ -17,7 +20,16 @@ public:
 
 bool Same(const TagInfo& a, const TagInfo& b)
 {
-    return a.title == b.title && a.artist == b.artist && a.album == b.album && a.track == b.track;
+    return a.title == b.title && a.artist == b.artist && a.album == b.album && a.track == b.track &&
+           a.duration == b.duration;
+}
+
+void CheckDuration(const TagInfo& info)
+{
+    if (info.duration < 0 || info.duration > kMaxMediaDuration) {
+        std::fprintf(stderr, "duration %lld out of bounds\n", static_cast<long long>(info.duration));
+        std::abort();
+    }
 }
 
 }  // namespace
@@ -28,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TagSource wholeSource(whole);
     TagInfo wholeInfo;
     bool wholeFound = ReadTags(wholeSource, wholeInfo);
+    CheckDuration(wholeInfo);
 
     TagMemoryBytes pieces(data, size);
     TagSource pieceSource(pieces, 1 + size % 13);
@@ -42,5 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TagSource lengthlessSource(lengthless, 4096);
     TagInfo lengthlessInfo;
     ReadTags(lengthlessSource, lengthlessInfo);
+    CheckDuration(lengthlessInfo);
     return 0;
 }

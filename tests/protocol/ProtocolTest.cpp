@@ -116,7 +116,8 @@ TEST_F(ProtocolTest, ShuffleStartsAtARandomEntry)
 TEST_F(ProtocolTest, MeasuredDurationIsStoredOnce)
 {
     StartPlayer(false);
-    PlayFiles({Media(L"measure.wav"), Media(L"second.wav")});
+    // The headers of a WAVE file would give its duration when it is added.
+    PlayFiles({Media(L"measure.au"), Media(L"second.wav")});
     Played first = NextPlay();
     ASSERT_TRUE(first.any);
     EXPECT_EQ(first.duration, 0);  // not measured yet
@@ -143,7 +144,7 @@ TEST_F(ProtocolTest, MeasuredDurationIsStoredOnce)
     std::wstring path = DocumentsDb();
     ASSERT_EQ(sqlite3_open16(path.c_str(), &db), SQLITE_OK);
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT duration FROM playitem WHERE path LIKE '%measure.wav'", -1, &st, nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT duration FROM playitem WHERE path LIKE '%measure.au'", -1, &st, nullptr),
               SQLITE_OK);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int64(st, 0), measured);

@@ -3,9 +3,11 @@
 set -euo pipefail
 out=$1
 ff() { ffmpeg -nostdin -loglevel error -y "$@"; }
-for name in first second third live.take measure; do
+for name in first second third live.take; do
     ff -f lavfi -i "anullsrc=r=8000:cl=mono" -t 40 -c:a pcm_s16le "$out/$name.wav"
 done
+# Sun audio: a file whose headers give the media reader no duration, so the player measures it.
+ff -f lavfi -i "anullsrc=r=8000:cl=mono" -t 40 -c:a pcm_s16be "$out/measure.au"
 ff -f lavfi -i "anullsrc=r=8000:cl=mono" -t 90 -c:a pcm_s16le "$out/album.wav"
 for i in $(seq 0 9); do cp "$out/first.wav" "$out/song$i.wav"; done
 cat > "$out/album.cue" <<'CUE'
