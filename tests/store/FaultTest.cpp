@@ -45,7 +45,7 @@ public:
         SetEnvironmentVariableW(EventsVariable, prefix.c_str());
         // The helper's own test report would only clutter this program's output.
         SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-        UniqueHandle nul(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+        UniqueFile nul(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                      OPEN_EXISTING, 0, nullptr));
         STARTUPINFOW startup = {};
         startup.cb = sizeof startup;
@@ -301,7 +301,7 @@ TEST(StoreHelper, DISABLED_Run)
     ASSERT_TRUE(ready && midway && release);
 
     if (mode == L"lock-file") {
-        UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+        UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
         ASSERT_TRUE(file);
         SetEvent(ready.get());
