@@ -14,7 +14,7 @@ public:
     CVekPlayerApp();
     ~CVekPlayerApp() override;
 
-    BOOL InitInstance() override;
+    bool InitInstance() override;
     int ExitInstance() override;
 
     // The command-line files, handed over once to the player window (null afterwards).

@@ -20,9 +20,9 @@ CWinApp::~CWinApp()
     if (theApp == this) theApp = nullptr;
 }
 
-BOOL CWinApp::InitInstance()
+bool CWinApp::InitInstance()
 {
-    return TRUE;
+    return true;
 }
 
 int CWinApp::WinMain(HINSTANCE instance, int showCmd)

@@ -18,7 +18,7 @@ CMngrThr::~CMngrThr()
     if (MngrThread == this) MngrThread = nullptr;
 }
 
-BOOL CMngrThr::InitInstance()
+bool CMngrThr::InitInstance()
 {
     m_bAutoDelete = false;  // the player deletes the object after waiting for the thread
     m_pMainWnd = nullptr;   // closing the manager window never ends the thread
@@ -30,7 +30,7 @@ BOOL CMngrThr::InitInstance()
 
     oleStarted_ = SUCCEEDED(OleInitialize(nullptr));
     model_ = std::make_unique<PlayModel>(static_cast<ModelHost&>(*this));  // the store opens on first use
-    return TRUE;
+    return true;
 }
 
 int CMngrThr::ExitInstance()

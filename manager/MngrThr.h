@@ -14,7 +14,7 @@ public:
     CMngrThr();
     ~CMngrThr() override;
 
-    BOOL InitInstance() override;
+    bool InitInstance() override;
     int ExitInstance() override;
     void OnThreadMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 

@@ -30,9 +30,9 @@ CMainFrame::~CMainFrame()
     if (MainFrame == this) MainFrame = nullptr;
 }
 
-BOOL CMainFrame::PreCreateWindow(CREATESTRUCTW& cs)
+bool CMainFrame::PreCreateWindow(CREATESTRUCTW& cs)
 {
-    if (!CFrameWnd::PreCreateWindow(cs)) return FALSE;
+    if (!CFrameWnd::PreCreateWindow(cs)) return false;
     cs.dwExStyle = WS_EX_LAYERED;
     cs.style = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX;
     cs.lpszClass = RegisterWndClass(CS_DBLCLKS, LoadCursorW(nullptr, IDC_ARROW), GetSysColorBrush(COLOR_WINDOWTEXT));

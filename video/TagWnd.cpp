@@ -45,7 +45,7 @@ bool CTagWnd::ShowTag(const std::wstring& text, HWND owner, const PuckColors& co
             delete tag;
             return false;
         }
-        tag->ownsSelf_ = true;
+        tag->SetAutoDelete();  // a failed creation leaves the object to ShowTag
         TagWnd = tag;
     }
     TagWnd->colours_ = colours;
@@ -160,9 +160,4 @@ void CTagWnd::OnDestroy()
 {
     KillTimer(m_hWnd, kLifeTimer);
     if (TagWnd == this) TagWnd = nullptr;
-}
-
-void CTagWnd::PostNcDestroy()
-{
-    if (ownsSelf_) delete this;
 }

@@ -40,7 +40,6 @@ public:
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
-    void PostNcDestroy() override;
 
 private:
     CTagWnd(HWND owner, const LOGFONTW& font);
@@ -60,7 +59,6 @@ private:
     SIZE tagSize_ = {0, 0};
     HWND owner_;
     PuckColors colours_;
-    bool ownsSelf_ = false;  // set once the window exists; until then a failed creation leaves the object to ShowTag
 };
 
 // The tag window, or null; cleared when its window is destroyed. Main thread only.

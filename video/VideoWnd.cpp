@@ -26,7 +26,7 @@ CVideoWnd* CVideoWnd::Create()
         VideoWnd = nullptr;
         return nullptr;
     }
-    wnd->ownsItself_ = true;
+    wnd->SetAutoDelete();  // a failed creation leaves the object to Create
     return wnd.release();
 }
 

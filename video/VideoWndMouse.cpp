@@ -89,9 +89,9 @@ void CVideoWnd::OnLButtonUp()
     ReleaseCapture();
 }
 
-BOOL CVideoWnd::PreTranslateMessage(MSG* msg)
+bool CVideoWnd::PreTranslateMessage(MSG* msg)
 {
-    if (msg->hwnd != m_hWnd) return FALSE;
+    if (msg->hwnd != m_hWnd) return false;
     if (msg->message >= WM_LBUTTONDOWN && msg->message <= WM_MBUTTONDBLCLK) {
         NoteMouseActivity();
     } else if (msg->message == WM_MOUSEMOVE && msg->lParam != lastMousePos_) {
