@@ -44,7 +44,7 @@ bool CMainFrame::PreCreateWindow(CREATESTRUCTW& cs)
     cs.y = settings_.mainPos.y;
     cs.cx = 108;
     cs.cy = 108;
-    return TRUE;
+    return true;
 }
 
 LRESULT CMainFrame::OnCreate(CREATESTRUCTW*)

@@ -100,7 +100,7 @@ bool CVideoWnd::PreTranslateMessage(MSG* msg)
         lastMousePos_ = msg->lParam;
         NoteMouseActivity();
     }
-    return FALSE;
+    return false;
 }
 
 void CVideoWnd::NoteMouseActivity()

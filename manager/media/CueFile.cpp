@@ -45,7 +45,7 @@ std::string ReadWhole(HANDLE file, size_t size)
 bool ReadCueFile(const std::wstring& path, std::vector<CueItem>& out)
 {
     UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
 
     LARGE_INTEGER size{};

@@ -46,7 +46,7 @@ public:
         // The helper's own test report would only clutter this program's output.
         SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
         UniqueFile nul(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                     OPEN_EXISTING, 0, nullptr));
+                                   OPEN_EXISTING, 0, nullptr));
         STARTUPINFOW startup = {};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
@@ -302,7 +302,7 @@ TEST(StoreHelper, DISABLED_Run)
 
     if (mode == L"lock-file") {
         UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
         ASSERT_TRUE(file);
         SetEvent(ready.get());
         WaitForSingleObject(release.get(), HelperTimeoutMs);
