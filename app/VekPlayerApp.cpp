@@ -20,23 +20,23 @@
 CVekPlayerApp::CVekPlayerApp() = default;
 CVekPlayerApp::~CVekPlayerApp() = default;
 
-BOOL CVekPlayerApp::InitInstance()
+bool CVekPlayerApp::InitInstance()
 {
     if (WalkCommandLine(ProcessArguments(), m_files)) {
         RegisterRememberedExtensions();
-        return FALSE;
+        return false;
     }
 
     INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
 
-    if (!CWinApp::InitInstance()) return FALSE;
+    if (!CWinApp::InitInstance()) return false;
 
     if (FAILED(OleInitialize(nullptr))) {
         wchar_t text[256] = L"";
         LoadStringW(GetModuleHandleW(nullptr), IDS_OLE_INIT_FAILED, text, 256);
         MessageBoxW(nullptr, text, L"Plumora", MB_OK);
-        return FALSE;
+        return false;
     }
     m_oleStarted = true;
 
@@ -46,7 +46,7 @@ BOOL CVekPlayerApp::InitInstance()
     CMainFrame* frame = NewPlayerWindow(m_shared, this, std::move(m_files));
     m_pMainWnd = frame;
     frame->LoadFrame(IDR_MAINFRAME, 0xCF8000);
-    return TRUE;
+    return true;
 }
 
 int CVekPlayerApp::ExitInstance()

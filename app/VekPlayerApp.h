@@ -14,7 +14,7 @@ public:
     CVekPlayerApp();
     ~CVekPlayerApp() override;
 
-    BOOL InitInstance() override;
+    bool InitInstance() override;
     int ExitInstance() override;
 
     // AppServices.

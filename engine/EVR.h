@@ -13,7 +13,7 @@ class CEVR : public CVideoRenderer {
 public:
     ~CEVR() override;
 
-    BOOL HasVideo() const override { return display_ != nullptr; }
+    bool HasVideo() const override { return display_ != nullptr; }
     HRESULT AddToGraph(IGraphBuilder* graph, HWND videoWindow) override;
     HRESULT RemoveIfUnconnected(IGraphBuilder* graph) override;
     HRESULT SetVideoRect(const RECT* dest, const MFVideoNormalizedRect* source) override;

@@ -35,7 +35,7 @@ struct Vmr7Traits {
 template <class Traits>
 class CVmrRenderer : public CVideoRenderer {
 public:
-    BOOL HasVideo() const override { return control_ != nullptr; }
+    bool HasVideo() const override { return control_ != nullptr; }
     HRESULT AddToGraph(IGraphBuilder* graph, HWND videoWindow) override;
     HRESULT RemoveIfUnconnected(IGraphBuilder* graph) override;
     HRESULT SetVideoRect(const RECT* dest, const MFVideoNormalizedRect* source) override;

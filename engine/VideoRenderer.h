@@ -18,7 +18,7 @@ public:
 
     // Nonzero while the renderer holds its control interface, that is while its filter
     // is configured and connected in the graph.
-    virtual BOOL HasVideo() const = 0;
+    virtual bool HasVideo() const = 0;
     // Creates the filter, adds it to the graph and configures it for the window.
     virtual HRESULT AddToGraph(IGraphBuilder* graph, HWND videoWindow) = 0;
     // Takes the filter out of the graph when no input pin of it is connected and

@@ -7,9 +7,9 @@ CWinApp::CWinApp()
 
 CWinApp::~CWinApp() = default;
 
-BOOL CWinApp::InitInstance()
+bool CWinApp::InitInstance()
 {
-    return TRUE;
+    return true;
 }
 
 int CWinApp::WinMain(HINSTANCE instance, int showCmd)

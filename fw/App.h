@@ -12,7 +12,7 @@ public:
     // ExitInstance at once when InitInstance fails.
     int WinMain(HINSTANCE instance, int showCmd);
 
-    BOOL InitInstance() override;
+    bool InitInstance() override;
 
     HINSTANCE m_hInstance = nullptr;
     int m_nCmdShow = SW_SHOWNORMAL;

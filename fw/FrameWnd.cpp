@@ -2,7 +2,7 @@
 
 #include <string>
 
-BOOL CFrameWnd::LoadFrame(UINT id, DWORD style, CWnd* parent)
+bool CFrameWnd::LoadFrame(UINT id, DWORD style, CWnd* parent)
 {
     m_nIDResource = id;
     HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -27,7 +27,7 @@ BOOL CFrameWnd::LoadFrame(UINT id, DWORD style, CWnd* parent)
     cs.lpszName = title.c_str();
     if (!PreCreateWindow(cs)) {
         if (cs.hMenu) DestroyMenu(cs.hMenu);
-        return FALSE;
+        return false;
     }
     if (!cs.lpszClass) {
         HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(id));
@@ -39,21 +39,22 @@ BOOL CFrameWnd::LoadFrame(UINT id, DWORD style, CWnd* parent)
                   cs.hMenu)) {
         if (m_hMenu) DestroyMenu(m_hMenu);
         m_hMenu = nullptr;
-        return FALSE;
+        return false;
     }
-    return TRUE;
+    SetAutoDelete();
+    return true;
 }
 
-BOOL CFrameWnd::PreCreateWindow(CREATESTRUCTW&)
+bool CFrameWnd::PreCreateWindow(CREATESTRUCTW&)
 {
-    return TRUE;
+    return true;
 }
 
-BOOL CFrameWnd::PreTranslateMessage(MSG* msg)
+bool CFrameWnd::PreTranslateMessage(MSG* msg)
 {
     if (m_hAccel && msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST)
-        return TranslateAcceleratorW(m_hWnd, m_hAccel, msg);
-    return FALSE;
+        return TranslateAcceleratorW(m_hWnd, m_hAccel, msg) != 0;
+    return false;
 }
 
 bool CFrameWnd::OnCmdMsg(UINT, CCmdUI*)
@@ -81,22 +82,17 @@ void CFrameWnd::UpdateMenuPopup(HMENU popup)
 LRESULT CFrameWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_COMMAND:
-        if (lp == 0 || HIWORD(wp) == 0) {
-            ExecuteCommand(LOWORD(wp));
+        case WM_COMMAND:
+            if (lp == 0 || HIWORD(wp) == 0) {
+                ExecuteCommand(LOWORD(wp));
+                return 0;
+            }
+            break;
+        case WM_INITMENUPOPUP:
+            if (!HIWORD(lp)) UpdateMenuPopup(reinterpret_cast<HMENU>(wp));
             return 0;
-        }
-        break;
-    case WM_INITMENUPOPUP:
-        if (!HIWORD(lp)) UpdateMenuPopup(reinterpret_cast<HMENU>(wp));
-        return 0;
-    default:
-        break;
+        default:
+            break;
     }
     return CWnd::WindowProc(msg, wp, lp);
-}
-
-void CFrameWnd::PostNcDestroy()
-{
-    delete this;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A top-level frame: menu, accelerators and title from one resource number, and
-// command routing with update rules. Frames delete themselves when their window is
-// destroyed.
+// command routing with update rules. A frame whose window was created owns its object:
+// it is deleted after the window is destroyed.
 #include "fw/CmdUI.h"
 #include "fw/Wnd.h"
 
@@ -10,10 +10,11 @@
 class CFrameWnd : public CWnd {
 public:
     // Loads menu, accelerator table and title (the text of string id up to its first
-    // '\n') with number id, lets PreCreateWindow adjust the window and creates it.
-    BOOL LoadFrame(UINT id, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr);
+    // '\n') with number id, lets PreCreateWindow adjust the window and creates it. On
+    // failure the caller still owns the object.
+    bool LoadFrame(UINT id, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr);
 
-    BOOL PreTranslateMessage(MSG* msg) override;
+    bool PreTranslateMessage(MSG* msg) override;
 
     // Runs (ui null) or updates (ui set) a command; false when this frame has no such
     // command. The default knows none.
@@ -22,9 +23,8 @@ public:
     bool ExecuteCommand(UINT id);
 
 protected:
-    virtual BOOL PreCreateWindow(CREATESTRUCTW& cs);
+    virtual bool PreCreateWindow(CREATESTRUCTW& cs);
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
-    void PostNcDestroy() override;
 
     UINT m_nIDResource = 0;
     HACCEL m_hAccel = nullptr;

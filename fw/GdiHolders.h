@@ -1,90 +1,61 @@
 #pragma once
-// RAII holders for GDI objects and device contexts.
+// Holders for GDI objects, device contexts and selections, as kinds of UniqueResource.
 #include <windows.h>
 
-#include <utility>
+#include "fw/UniqueResource.h"
 
-// Owns a GDI object (bitmap, font, brush, pen, region) and deletes it with DeleteObject.
+// A GDI object (bitmap, font, brush, pen, region), deleted with DeleteObject.
 template <class T>
-class GdiObject {
+struct GdiObjectTraits {
+    using Handle = T;
+    static T Invalid() { return nullptr; }
+    void Close(T h) const { DeleteObject(h); }
+};
+template <class T>
+using GdiObject = UniqueResource<GdiObjectTraits<T>>;
+
+// A window's device context from GetDC, given back with ReleaseDC.
+struct WindowDCTraits {
+    using Handle = HDC;
+    HWND wnd = nullptr;
+    static HDC Invalid() { return nullptr; }
+    void Close(HDC dc) const { ReleaseDC(wnd, dc); }
+};
+
+// The device context of a window (the screen's for a null window), released on exit.
+class ScopedDC : public UniqueResource<WindowDCTraits> {
 public:
-    GdiObject() = default;
-    explicit GdiObject(T h) : h_(h) {}
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
-    GdiObject(GdiObject&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
-    GdiObject& operator=(GdiObject&& o) noexcept
-    {
-        if (this != &o) reset(std::exchange(o.h_, nullptr));
-        return *this;
-    }
-    ~GdiObject() { reset(); }
+    explicit ScopedDC(HWND wnd) : UniqueResource(GetDC(wnd), WindowDCTraits{wnd}) {}
+};
 
-    T get() const { return h_; }
-    explicit operator bool() const { return h_ != nullptr; }
-    T release() { return std::exchange(h_, nullptr); }
-    void reset(T h = nullptr)
-    {
-        if (h_) DeleteObject(h_);
-        h_ = h;
-    }
+struct MemoryDCTraits {
+    using Handle = HDC;
+    static HDC Invalid() { return nullptr; }
+    void Close(HDC dc) const { DeleteDC(dc); }
+};
 
-private:
-    T h_ = nullptr;
+// A memory device context from CreateCompatibleDC, deleted on exit.
+class MemoryDC : public UniqueResource<MemoryDCTraits> {
+public:
+    explicit MemoryDC(HDC compatibleWith) : UniqueResource(CreateCompatibleDC(compatibleWith)) {}
+};
+
+// The object a selection replaced; selecting it back ends the selection.
+struct SelectionTraits {
+    using Handle = HGDIOBJ;
+    HDC dc = nullptr;
+    static HGDIOBJ Invalid() { return nullptr; }
+    void Close(HGDIOBJ previous) const { SelectObject(dc, previous); }
 };
 
 // Selects an object into a device context and selects the previous one back on exit,
 // so the object can be deleted afterwards.
-class ScopedSelectObject {
+class ScopedSelectObject : public UniqueResource<SelectionTraits> {
 public:
-    ScopedSelectObject(HDC dc, HGDIOBJ obj) : dc_(dc), old_(SelectObject(dc, obj)) {}
-    ScopedSelectObject(const ScopedSelectObject&) = delete;
-    ScopedSelectObject& operator=(const ScopedSelectObject&) = delete;
-    ~ScopedSelectObject()
-    {
-        if (old_ && old_ != HGDI_ERROR) SelectObject(dc_, old_);
-    }
+    ScopedSelectObject(HDC dc, HGDIOBJ obj) : UniqueResource(Previous(SelectObject(dc, obj)), SelectionTraits{dc}) {}
 
 private:
-    HDC dc_;
-    HGDIOBJ old_;
-};
-
-// A window's device context from GetDC (the screen's for a null window), released on exit.
-class ScopedDC {
-public:
-    explicit ScopedDC(HWND wnd) : wnd_(wnd), dc_(GetDC(wnd)) {}
-    ScopedDC(const ScopedDC&) = delete;
-    ScopedDC& operator=(const ScopedDC&) = delete;
-    ~ScopedDC()
-    {
-        if (dc_) ReleaseDC(wnd_, dc_);
-    }
-
-    HDC get() const { return dc_; }
-    explicit operator bool() const { return dc_ != nullptr; }
-
-private:
-    HWND wnd_;
-    HDC dc_;
-};
-
-// A memory device context from CreateCompatibleDC, deleted on exit.
-class MemoryDC {
-public:
-    explicit MemoryDC(HDC compatibleWith) : dc_(CreateCompatibleDC(compatibleWith)) {}
-    MemoryDC(const MemoryDC&) = delete;
-    MemoryDC& operator=(const MemoryDC&) = delete;
-    ~MemoryDC()
-    {
-        if (dc_) DeleteDC(dc_);
-    }
-
-    HDC get() const { return dc_; }
-    explicit operator bool() const { return dc_ != nullptr; }
-
-private:
-    HDC dc_;
+    static HGDIOBJ Previous(HGDIOBJ old) { return old == HGDI_ERROR ? nullptr : old; }
 };
 
 // A 32-bit top-down DIB section of width by height pixels; bits receives its pixels

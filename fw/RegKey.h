@@ -4,23 +4,25 @@
 // defaults otherwise.
 #include <windows.h>
 
+#include "fw/UniqueResource.h"
+
 #include <string>
 #include <vector>
 
+struct RegKeyTraits {
+    using Handle = HKEY;
+    static HKEY Invalid() { return nullptr; }
+    void Close(HKEY key) const { RegCloseKey(key); }
+};
+
 class RegKey {
 public:
-    RegKey() = default;
-    RegKey(const RegKey&) = delete;
-    RegKey& operator=(const RegKey&) = delete;
-    RegKey(RegKey&& o) noexcept : key_(o.key_) { o.key_ = nullptr; }
-    ~RegKey() { Close(); }
-
     LSTATUS Open(HKEY root, const wchar_t* subKey, REGSAM access);
     // RegCreateKeyExW, non-volatile.
     LSTATUS Create(HKEY root, const wchar_t* subKey, REGSAM access);
-    void Close();
-    HKEY get() const { return key_; }
-    explicit operator bool() const { return key_ != nullptr; }
+    void Close() { key_.reset(); }
+    HKEY get() const { return key_.get(); }
+    explicit operator bool() const { return static_cast<bool>(key_); }
 
     // True when the value exists, has exactly the given type and fits into size bytes;
     // size receives the value's size.
@@ -34,5 +36,5 @@ public:
     LSTATUS DeleteValue(const wchar_t* name) const;
 
 private:
-    HKEY key_ = nullptr;
+    UniqueResource<RegKeyTraits> key_;
 };

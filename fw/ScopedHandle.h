@@ -1,30 +1,49 @@
 #pragma once
-// RAII holders for kernel handles and registry keys.
+// Holders for kernel handles and global memory, as kinds of UniqueResource.
 #include <windows.h>
 
-#include <utility>
+#include "fw/UniqueResource.h"
 
-class UniqueHandle {
+// Events, threads, processes: handles whose failure value is null.
+struct KernelHandleTraits {
+    using Handle = HANDLE;
+    static HANDLE Invalid() { return nullptr; }
+    void Close(HANDLE h) const { CloseHandle(h); }
+};
+using UniqueHandle = UniqueResource<KernelHandleTraits>;
+
+// Files from CreateFileW, whose failure value is INVALID_HANDLE_VALUE.
+struct FileHandleTraits {
+    using Handle = HANDLE;
+    static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
+    void Close(HANDLE h) const { CloseHandle(h); }
+};
+using UniqueFile = UniqueResource<FileHandleTraits>;
+
+// Memory from GlobalAlloc, freed with GlobalFree (release it once the clipboard or a
+// data object has taken it).
+struct GlobalMemoryTraits {
+    using Handle = HGLOBAL;
+    static HGLOBAL Invalid() { return nullptr; }
+    void Close(HGLOBAL h) const { GlobalFree(h); }
+};
+using UniqueGlobal = UniqueResource<GlobalMemoryTraits>;
+
+// The pointer from GlobalLock; the memory is unlocked on exit.
+struct GlobalLockTraits {
+    using Handle = void*;
+    HGLOBAL memory = nullptr;
+    static void* Invalid() { return nullptr; }
+    void Close(void*) const { GlobalUnlock(memory); }
+};
+
+class GlobalLockGuard : public UniqueResource<GlobalLockTraits> {
 public:
-    UniqueHandle() = default;
-    explicit UniqueHandle(HANDLE h) : h_(h) {}
-    UniqueHandle(const UniqueHandle&) = delete;
-    UniqueHandle& operator=(const UniqueHandle&) = delete;
-    UniqueHandle(UniqueHandle&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
-    UniqueHandle& operator=(UniqueHandle&& o) noexcept {
-        if (this != &o) reset(std::exchange(o.h_, nullptr));
-        return *this;
-    }
-    ~UniqueHandle() { reset(); }
+    explicit GlobalLockGuard(HGLOBAL memory) : UniqueResource(GlobalLock(memory), GlobalLockTraits{memory}) {}
 
-    HANDLE get() const { return h_; }
-    explicit operator bool() const { return h_ != nullptr && h_ != INVALID_HANDLE_VALUE; }
-    HANDLE release() { return std::exchange(h_, nullptr); }
-    void reset(HANDLE h = nullptr) {
-        if (h_ && h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-        h_ = h;
+    template <class T>
+    T* As() const
+    {
+        return static_cast<T*>(get());
     }
-
-private:
-    HANDLE h_ = nullptr;
 };

@@ -92,6 +92,7 @@ LRESULT CALLBACK CWinThread::MessageWndProc(HWND hwnd, UINT msg, WPARAM wp, LPAR
             try {
                 self->OnThreadMessage(msg, wp, lp);
             } catch (...) {
+                ReportCaughtException(L"thread", msg);
             }
             return 0;
         }
@@ -99,9 +100,9 @@ LRESULT CALLBACK CWinThread::MessageWndProc(HWND hwnd, UINT msg, WPARAM wp, LPAR
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-BOOL CWinThread::InitInstance()
+bool CWinThread::InitInstance()
 {
-    return TRUE;
+    return true;
 }
 
 int CWinThread::ExitInstance()
@@ -109,18 +110,17 @@ int CWinThread::ExitInstance()
     return 0;
 }
 
-BOOL CWinThread::PreTranslateMessage(MSG* msg)
+bool CWinThread::PreTranslateMessage(MSG* msg)
 {
-    if (msg->hwnd == messageWnd_) return FALSE;
+    if (msg->hwnd == messageWnd_) return false;
     // From the target window up through its parents, then the main window.
     for (HWND hwnd = msg->hwnd; hwnd; hwnd = GetParent(hwnd)) {
-        if (CWnd* wnd = CWnd::FromHandle(hwnd); wnd && wnd->PreTranslateMessage(msg)) return TRUE;
+        if (CWnd* wnd = CWnd::FromHandle(hwnd); wnd && wnd->PreTranslateMessage(msg)) return true;
         if (!(GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD)) break;
     }
-    if (m_pMainWnd && m_pMainWnd->m_hWnd && m_pMainWnd->m_hWnd != msg->hwnd &&
-        m_pMainWnd->PreTranslateMessage(msg))
-        return TRUE;
-    return FALSE;
+    if (m_pMainWnd && m_pMainWnd->m_hWnd && m_pMainWnd->m_hWnd != msg->hwnd && m_pMainWnd->PreTranslateMessage(msg))
+        return true;
+    return false;
 }
 
 int CWinThread::Run()

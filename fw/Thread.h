@@ -24,11 +24,11 @@ public:
     // still owns any payload).
     bool PostThreadMessage(UINT msg, WPARAM wp, LPARAM lp) const;
 
-    virtual BOOL InitInstance();
+    virtual bool InitInstance();
     virtual int ExitInstance();
     // The message loop; returns the exit code.
     virtual int Run();
-    virtual BOOL PreTranslateMessage(MSG* msg);
+    virtual bool PreTranslateMessage(MSG* msg);
     // A message posted with PostThreadMessage.
     virtual void OnThreadMessage(UINT msg, WPARAM wp, LPARAM lp) {}
 

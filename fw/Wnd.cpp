@@ -11,10 +11,49 @@ namespace {
 // after earlier messages (WM_GETMINMAXINFO), so the object is attached at the first.
 thread_local CWnd* creating = nullptr;
 
+// The window procedure calls in progress on this thread, innermost first. A window
+// object deleted while one of its messages is being handled clears its entries, so the
+// procedure does not touch the object when those calls return.
+struct Dispatch {
+    CWnd* wnd;
+    Dispatch* outer;
+};
+thread_local Dispatch* innermost = nullptr;
+
+bool InDispatch(const CWnd* wnd)
+{
+    for (const Dispatch* d = innermost; d; d = d->outer)
+        if (d->wnd == wnd) return true;
+    return false;
+}
+
 }  // namespace
+
+void ReportCaughtException(const wchar_t* where, UINT msg) noexcept
+{
+    wchar_t what[256] = L"unknown exception";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        const char* text = e.what();
+        if (!MultiByteToWideChar(CP_UTF8, 0, text, -1, what, 256)) {
+            // Not UTF-8, or too long: byte by byte, cut to the buffer.
+            size_t i = 0;
+            for (; text[i] && i + 1 < 256; ++i)
+                what[i] = static_cast<unsigned char>(text[i]);
+            what[i] = L'\0';
+        }
+    } catch (...) {
+    }
+    wchar_t line[400];
+    swprintf(line, 400, L"Plumora: exception in %ls message 0x%04X: %ls\n", where, msg, what);
+    OutputDebugStringW(line);
+}
 
 CWnd::~CWnd()
 {
+    for (Dispatch* d = innermost; d; d = d->outer)
+        if (d->wnd == this) d->wnd = nullptr;
     if (m_hWnd && IsWindow(m_hWnd)) {
         SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, 0);
         ::DestroyWindow(m_hWnd);
@@ -33,8 +72,8 @@ const wchar_t* CWnd::RegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH ba
 {
     // One class per distinct set of attributes, named after them.
     static thread_local wchar_t name[96];
-    swprintf(name, 96, L"Plumora:%x:%p:%p:%p", classStyle, static_cast<void*>(cursor),
-             static_cast<void*>(background), static_cast<void*>(icon));
+    swprintf(name, 96, L"Plumora:%x:%p:%p:%p", classStyle, static_cast<void*>(cursor), static_cast<void*>(background),
+             static_cast<void*>(icon));
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc = {sizeof(wc)};
     if (!GetClassInfoExW(instance, name, &wc)) {
@@ -51,8 +90,8 @@ const wchar_t* CWnd::RegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH ba
     return name;
 }
 
-BOOL CWnd::CreateEx(DWORD exStyle, const wchar_t* className, const wchar_t* title, DWORD style, int x, int y,
-                    int width, int height, HWND parent, HMENU menu)
+bool CWnd::CreateEx(DWORD exStyle, const wchar_t* className, const wchar_t* title, DWORD style, int x, int y, int width,
+                    int height, HWND parent, HMENU menu)
 {
     CWnd* previous = creating;
     creating = this;
@@ -63,14 +102,14 @@ BOOL CWnd::CreateEx(DWORD exStyle, const wchar_t* className, const wchar_t* titl
     return hwnd != nullptr;
 }
 
-BOOL CWnd::DestroyWindow()
+bool CWnd::DestroyWindow()
 {
-    return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE;
+    return m_hWnd && ::DestroyWindow(m_hWnd);
 }
 
-BOOL CWnd::PreTranslateMessage(MSG*)
+bool CWnd::PreTranslateMessage(MSG*)
 {
-    return FALSE;
+    return false;
 }
 
 LRESULT CWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
@@ -81,6 +120,17 @@ LRESULT CWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
 LRESULT CWnd::Default()
 {
     return DefWindowProcW(m_hWnd, current_.msg, current_.wp, current_.lp);
+}
+
+void CWnd::DetachDestroyed(HWND hwnd)
+{
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    m_hWnd = nullptr;
+    destroyed_ = true;
+    if (CWinThread* thread = AfxGetThread(); thread && thread->m_pMainWnd == this) {
+        thread->m_pMainWnd = nullptr;
+        if (thread->m_quitWithMainWindow) PostQuitMessage(0);
+    }
 }
 
 LRESULT CALLBACK CWnd::StaticWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
@@ -94,27 +144,26 @@ LRESULT CALLBACK CWnd::StaticWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     }
     if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
 
-    // No exception may cross into the system's code.
+    Dispatch dispatch{self, innermost};
+    innermost = &dispatch;
+    const CurrentMsg saved = self->current_;
+    self->current_ = {msg, wp, lp};
     LRESULT result = 0;
+    // No exception may cross into the system's code.
     try {
-        CurrentMsg saved = self->current_;
-        self->current_ = {msg, wp, lp};
         result = self->WindowProc(msg, wp, lp);
-        self->current_ = saved;
-    } catch (const std::exception&) {
-        result = 0;
     } catch (...) {
+        ReportCaughtException(L"window", msg);
         result = 0;
     }
+    innermost = dispatch.outer;
+    if (!dispatch.wnd) return result;  // a handler deleted the object
 
-    if (msg == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        self->m_hWnd = nullptr;
-        if (CWinThread* thread = AfxGetThread(); thread && thread->m_pMainWnd == self) {
-            thread->m_pMainWnd = nullptr;
-            if (thread->m_quitWithMainWindow) PostQuitMessage(0);
-        }
-        self->PostNcDestroy();
+    self->current_ = saved;
+    if (msg == WM_NCDESTROY) self->DetachDestroyed(hwnd);
+    if (self->destroyed_ && !InDispatch(self)) {
+        self->destroyed_ = false;
+        if (self->autoDelete_) delete self;
     }
     return result;
 }

@@ -20,7 +20,7 @@ bool CMngrThr::Start(HWND player)
     return CreateThread(THREAD_PRIORITY_NORMAL) && MessageWindow();
 }
 
-BOOL CMngrThr::InitInstance()
+bool CMngrThr::InitInstance()
 {
     m_pMainWnd = nullptr;  // closing the manager window never ends the thread
 
@@ -30,7 +30,7 @@ BOOL CMngrThr::InitInstance()
 
     oleStarted_ = SUCCEEDED(OleInitialize(nullptr));
     model_ = std::make_unique<PlayModel>(static_cast<ModelHost&>(*this), std::make_unique<PlayStore>());
-    return TRUE;
+    return true;
 }
 
 int CMngrThr::ExitInstance()

@@ -27,7 +27,7 @@ public:
         return PostAppMsg<Code>(MessageWindow(), std::forward<Args>(args)...);
     }
 
-    BOOL InitInstance() override;
+    bool InitInstance() override;
     int ExitInstance() override;
     void OnThreadMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 

@@ -35,9 +35,9 @@ bool CMainFrame::ShowControl() const
     return shared_.showControl.load(std::memory_order_relaxed);
 }
 
-BOOL CMainFrame::PreCreateWindow(CREATESTRUCTW& cs)
+bool CMainFrame::PreCreateWindow(CREATESTRUCTW& cs)
 {
-    if (!CFrameWnd::PreCreateWindow(cs)) return FALSE;
+    if (!CFrameWnd::PreCreateWindow(cs)) return false;
     cs.dwExStyle = WS_EX_LAYERED;
     cs.style = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX;
     cs.lpszClass = RegisterWndClass(CS_DBLCLKS, LoadCursorW(nullptr, IDC_ARROW), GetSysColorBrush(COLOR_WINDOWTEXT));
@@ -49,7 +49,7 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCTW& cs)
     cs.y = settings_.mainPos.y;
     cs.cx = 108;
     cs.cy = 108;
-    return TRUE;
+    return true;
 }
 
 LRESULT CMainFrame::OnCreate(CREATESTRUCTW*)

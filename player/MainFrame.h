@@ -71,7 +71,7 @@ public:
     CPuckPainter& Painter() { return painter_; }
 
     bool OnCmdMsg(UINT id, CCmdUI* ui) override;
-    BOOL PreTranslateMessage(MSG* msg) override;
+    bool PreTranslateMessage(MSG* msg) override;
 
     // Visibility (normal or transient mode, fading).
     void UpdateVisibility(bool force);
@@ -103,7 +103,7 @@ public:
     static constexpr UINT_PTR kFadeTimer = 168;   // 20 ms: appearing and fading
 
 protected:
-    BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
+    bool PreCreateWindow(CREATESTRUCTW& cs) override;
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:

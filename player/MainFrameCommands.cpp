@@ -343,7 +343,7 @@ void CMainFrame::OnKey(UINT key)
     }
 }
 
-BOOL CMainFrame::PreTranslateMessage(MSG* msg)
+bool CMainFrame::PreTranslateMessage(MSG* msg)
 {
     if (msg->message == WM_KEYDOWN && msg->wParam == VK_SHIFT && !(msg->lParam & (1 << 30)))
         UpdateVisibility(true);

@@ -63,7 +63,7 @@ bool PlayStore::TakeOwnership()
     if (owner_) return true;
     // Any handle, from any process, may share the file; only the owner's lock is
     // exclusive. The lock goes with the handle, also when the process ends abruptly.
-    UniqueHandle file(CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    UniqueFile file(CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
     OVERLAPPED at = {};

@@ -100,7 +100,7 @@ private:
     std::wstring path_;
     // A handle on the database file holding the owner's lock; declared before the
     // connection, so that the connection closes first.
-    UniqueHandle owner_;
+    UniqueFile owner_;
     std::unique_ptr<sqlite3, CloseConnection> db_;
     bool openFailed_ = false;
 };

@@ -44,7 +44,7 @@ bool CAniWnd::StartAnimation(HWND owner)
     if (!CreateEx(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT, RegisterWndClass(CS_SAVEBITS), L"", WS_POPUP, 0,
                   0, 10, 10, owner, nullptr))
         return false;
-    ownsSelf_ = true;
+    SetAutoDelete();
     if (snapshot_) {
         ScopedDC screen(nullptr);
         if (GdiObject<HBITMAP> opaque = OpaqueCopy(screen.get(), snapshot_.get())) snapshot_ = std::move(opaque);
@@ -104,9 +104,4 @@ LRESULT CAniWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
             break;
     }
     return Default();
-}
-
-void CAniWnd::PostNcDestroy()
-{
-    if (ownsSelf_) delete this;
 }

@@ -35,7 +35,6 @@ public:
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
-    void PostNcDestroy() override;
 
 private:
     void DrawStep(int n);
@@ -45,5 +44,4 @@ private:
     RECT dstRect_;
     GdiObject<HBITMAP> snapshot_;
     int step_ = 1;
-    bool ownsSelf_ = false;  // set once the window exists
 };

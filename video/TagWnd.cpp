@@ -47,7 +47,7 @@ bool CTagWnd::ShowTag(CTagWnd*& slot, const std::wstring& text, HWND owner, cons
             delete tag;
             return false;
         }
-        tag->ownsSelf_ = true;
+        tag->SetAutoDelete();  // a failed creation leaves the object to ShowTag
         slot = tag;
     }
     slot->colours_ = colours;
@@ -162,9 +162,4 @@ void CTagWnd::OnDestroy()
 {
     KillTimer(m_hWnd, kLifeTimer);
     if (slot_ == this) slot_ = nullptr;
-}
-
-void CTagWnd::PostNcDestroy()
-{
-    if (ownsSelf_) delete this;
 }

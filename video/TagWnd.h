@@ -40,7 +40,6 @@ public:
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
-    void PostNcDestroy() override;
 
 private:
     CTagWnd(CTagWnd*& slot, HWND owner, const LOGFONTW& font);
@@ -61,5 +60,4 @@ private:
     HWND owner_;
     CTagWnd*& slot_;
     PuckColors colours_;
-    bool ownsSelf_ = false;  // set once the window exists; until then a failed creation leaves the object to ShowTag
 };

@@ -21,7 +21,7 @@ CVideoWnd* CVideoWnd::Create(VideoHost& host, VideoState& state, SharedState& sh
                        nullptr, nullptr)) {
         return nullptr;
     }
-    wnd->ownsItself_ = true;
+    wnd->SetAutoDelete();  // a failed creation leaves the object to Create
     return wnd.release();
 }
 

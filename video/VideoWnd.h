@@ -42,16 +42,12 @@ public:
 
     const VideoGeometry& Geometry() const { return geometry_; }
 
-    BOOL PreTranslateMessage(MSG* msg) override;
+    bool PreTranslateMessage(MSG* msg) override;
 
     static constexpr UINT_PTR kCursorTimer = 343;  // one shot, 1000 ms
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
-    void PostNcDestroy() override
-    {
-        if (ownsItself_) delete this;
-    }
 
 private:
     CVideoWnd(VideoHost& host, VideoState& state, SharedState& shared) : host_(host), state_(state), shared_(shared) {}
@@ -93,6 +89,4 @@ private:
     POINT dragPan_{};
     bool panning_ = false;
     bool panAvailable_ = false;
-    // Set once the window exists; a failed creation leaves the object to Create.
-    bool ownsItself_ = false;
 };

@@ -87,9 +87,9 @@ void CVideoWnd::OnLButtonUp()
     ReleaseCapture();
 }
 
-BOOL CVideoWnd::PreTranslateMessage(MSG* msg)
+bool CVideoWnd::PreTranslateMessage(MSG* msg)
 {
-    if (msg->hwnd != m_hWnd) return FALSE;
+    if (msg->hwnd != m_hWnd) return false;
     if (msg->message >= WM_LBUTTONDOWN && msg->message <= WM_MBUTTONDBLCLK) {
         NoteMouseActivity();
     } else if (msg->message == WM_MOUSEMOVE && msg->lParam != lastMousePos_) {
@@ -98,7 +98,7 @@ BOOL CVideoWnd::PreTranslateMessage(MSG* msg)
         lastMousePos_ = msg->lParam;
         NoteMouseActivity();
     }
-    return FALSE;
+    return false;
 }
 
 void CVideoWnd::NoteMouseActivity()

@@ -65,8 +65,8 @@ bool CTagFile::Open(const wchar_t* path)
     album.clear();
     track = 0;
     duration = 0;
-    UniqueHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueFile file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
     // Manager thread only, but a pool per thread keeps any other caller safe too.
     thread_local TagBlockPool pool(TagSource::kBlockSize);

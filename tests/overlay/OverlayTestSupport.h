@@ -24,7 +24,7 @@ public:
     {
         brush_.reset(CreateSolidBrush(colour));
         return CreateEx(WS_EX_TOOLWINDOW, RegisterWndClass(0, nullptr, brush_.get()), L"owner", WS_POPUP | WS_VISIBLE,
-                        r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr) != FALSE;
+                        r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr);
     }
 
 protected:

@@ -267,8 +267,8 @@ TEST(StoreHelper, DISABLED_Run)
     ASSERT_TRUE(ready && midway && release);
 
     if (mode == L"lock-file") {
-        UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
         ASSERT_TRUE(file);
         SetEvent(ready.get());
         WaitForSingleObject(release.get(), HelperTimeoutMs);
