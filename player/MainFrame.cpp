@@ -69,6 +69,8 @@ LRESULT CMainFrame::OnCreate(CREATESTRUCTW*)
         PostToManager<ToManager::ShowManager>();
         RefreshTitle();
     }
+    // Files dropped from the shell replace the queue and play.
+    DragAcceptFiles(m_hWnd, TRUE);
     SetTimer(m_hWnd, kTrackTimer, 100, nullptr);
     return 0;
 }
@@ -132,8 +134,14 @@ void CMainFrame::SaveSettings()
 bool CMainFrame::PostDroppedFiles(HDROP drop)
 {
     auto files = std::make_unique<FileList>();
-    wchar_t path[MAX_PATH];
-    for (UINT i = 0; DragQueryFileW(drop, i, path, MAX_PATH) != 0; ++i) files->push_back(path);
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        // Paths may be longer than MAX_PATH.
+        std::wstring path(DragQueryFileW(drop, i, nullptr, 0), L'\0');
+        if (path.empty()) continue;
+        DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size() + 1));
+        files->push_back(std::move(path));
+    }
     if (files->empty()) return false;
     PostToManager<ToManager::PlayFiles>(std::move(files));
     return true;
@@ -235,6 +243,12 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     case WM_DRAWITEM:
         if (OnDrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lp))) return TRUE;
         return Default();
+    case WM_DROPFILES: {
+        HDROP drop = reinterpret_cast<HDROP>(wp);
+        PostDroppedFiles(drop);
+        DragFinish(drop);
+        return 0;
+    }
     case WM_GRAPHNOTIFY:
         OnGraphNotify();
         return 0;

@@ -1,6 +1,6 @@
 // Tags read per second by CTagFile under Wine (or Windows), next to the bare cost of
 // opening each file and making the same reads, over a corpus from
-//   python3 tests/tags/make_corpus.py --bench 2000 /tmp/tagbench
+//   python3 tests/manager/media/make_corpus.py --bench 2000 /tmp/tagbench
 //   wine build/bin/bench_tags.exe 'Z:\tmp\tagbench' [rounds]
 // TagLib has no Windows build here; tests/native/tags_bench reads the same corpus with
 // the core and TagLib natively.

@@ -4,7 +4,7 @@
 // time runs until the queue's rows are all in the playlist database. A start with one
 // file is measured the same way and taken off. Run by hand, in a scratch prefix and
 // HOME, on a corpus from make_corpus.py --bench:
-//   python3 tests/tags/make_corpus.py --bench 2000 /tmp/tagbench
+//   python3 tests/manager/media/make_corpus.py --bench 2000 /tmp/tagbench
 //   tools/wine-test build/bin/bench_tags_add.exe 'Z:\tmp\tagbench' [count]
 // The files of the folder are named again and again until count (default 10000).
 #include "manager/media/CueFile.h"

@@ -65,28 +65,6 @@ void EngineTest::TearDown()
     CoUninitialize();
 }
 
-std::wstring EngineTest::Media(const wchar_t* name)
-{
-    const wchar_t* folder = _wgetenv(L"PLUMORA_TEST_MEDIA");
-    std::wstring path = folder ? folder : L".";
-    return path + L"\\" + name;
-}
-
-bool EngineTest::PumpUntil(const std::function<bool()>& done)
-{
-    const ULONGLONG deadline = GetTickCount64() + 20000;
-    for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        if (done()) return true;
-        if (GetTickCount64() >= deadline) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    }
-}
-
 bool EngineTest::WaitForGraphState(OAFilterState wanted)
 {
     return PumpUntil([&] {

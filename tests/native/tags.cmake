@@ -18,7 +18,7 @@ endif()
 # The corpus is written anew by the first test that needs it.
 set(_corpus ${CMAKE_CURRENT_BINARY_DIR}/tag_corpus)
 add_test(NAME tags_corpus
-         COMMAND sh -c "rm -rf '${_corpus}' && '${Python3_EXECUTABLE}' '${PLUMORA_ROOT}/tests/tags/make_corpus.py' '${_corpus}'")
+         COMMAND sh -c "rm -rf '${_corpus}' && '${Python3_EXECUTABLE}' '${PLUMORA_ROOT}/tests/manager/media/make_corpus.py' '${_corpus}'")
 set_tests_properties(tags_corpus PROPERTIES FIXTURES_SETUP tag_corpus)
 
 plumora_native_test(tags_taglib tags_taglib.cpp tags_io.cpp ${PLUMORA_TAG_SOURCES})

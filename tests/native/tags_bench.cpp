@@ -1,6 +1,6 @@
 // Tags read per second by the core and by TagLib over the same files in the same run.
 // Run by hand on a corpus from make_corpus.py --bench:
-//   python3 tests/tags/make_corpus.py --bench 2000 /tmp/tagbench
+//   python3 tests/manager/media/make_corpus.py --bench 2000 /tmp/tagbench
 //   build/native/tags_bench /tmp/tagbench [rounds]
 // TagLib reads tags only (no audio properties), through FileRef as a program would.
 #include "tags_io.h"

@@ -26,7 +26,7 @@ private:
 // receives the number of reads made.
 bool ReadFileTags(const std::string& path, TagInfo& info, int* reads = nullptr);
 
-// One line of manifest.tsv (see tests/tags/make_corpus.py).
+// One line of manifest.tsv (see tests/manager/media/make_corpus.py).
 struct ManifestRow {
     std::string file;
     bool tagged = false;

@@ -1,5 +1,5 @@
 // The core tag reader against TagLib and against what the corpus writer put into each
-// file, over the corpus that tests/tags/make_corpus.py writes.
+// file, over the corpus that tests/manager/media/make_corpus.py writes.
 #include "tags_io.h"
 
 #include <taglib/fileref.h>

@@ -1,6 +1,6 @@
 #pragma once
 // A store on a fresh database file with its schema and queue row.
-#include "model/ModelTestSupport.h"
+#include "support/ModelTestSupport.h"
 #include "store/PlayStore.h"
 
 #include <initializer_list>

@@ -6,6 +6,7 @@
 #include "manager/SharedState.h"
 #include "player/MainFrame.h"
 #include "res/resource.h"
+#include "support/Media.h"
 #include "support/Registry.h"
 
 #include <shlobj.h>
@@ -22,12 +23,10 @@ inline std::wstring DocumentsDb()
     return std::wstring(docs) + L"\\Plumora\\playlist.lsd";
 }
 
-// A file of the generated media (tests/<name>/setup.sh).
+// A file of the generated media (the test folder's setup.sh).
 inline std::wstring Media(const std::wstring& name)
 {
-    wchar_t dir[MAX_PATH] = L"";
-    GetEnvironmentVariableW(L"PLUMORA_TEST_MEDIA", dir, MAX_PATH);
-    return std::wstring(dir) + L"\\" + name;
+    return TestMedia(name);
 }
 
 // A protocol code as the WPARAM it travels in.

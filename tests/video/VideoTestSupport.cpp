@@ -6,33 +6,6 @@
 
 namespace videotest {
 
-std::wstring Media(const wchar_t* name)
-{
-    const wchar_t* folder = _wgetenv(L"PLUMORA_TEST_MEDIA");
-    return std::wstring(folder ? folder : L".") + L"\\" + name;
-}
-
-bool PumpUntil(const std::function<bool()>& done)
-{
-    const ULONGLONG deadline = GetTickCount64() + 20000;
-    for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        if (done()) return true;
-        if (GetTickCount64() >= deadline) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    }
-}
-
-void PumpFor(DWORD ms)
-{
-    const ULONGLONG end = GetTickCount64() + ms;
-    PumpUntil([&] { return GetTickCount64() >= end; });
-}
-
 std::string Hex(HRESULT hr)
 {
     char text[16];

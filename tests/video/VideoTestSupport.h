@@ -3,6 +3,9 @@
 // screen, and breaking a renderer's class registration for a while.
 #include <windows.h>
 
+#include "support/Media.h"
+#include "support/Pump.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,11 +14,12 @@
 namespace videotest {
 
 // The Windows path of a clip made by setup.sh.
-std::wstring Media(const wchar_t* name);
-// Dispatches this thread's messages until done() holds or about 20 s have passed.
-bool PumpUntil(const std::function<bool()>& done);
-// Dispatches this thread's messages for a while (for things that must NOT happen).
-void PumpFor(DWORD ms);
+inline std::wstring Media(const wchar_t* name)
+{
+    return TestMedia(name);
+}
+using ::PumpFor;
+using ::PumpUntil;
 
 std::string Hex(HRESULT hr);
 

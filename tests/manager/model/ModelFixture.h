@@ -2,7 +2,7 @@
 // A model on a fresh database file in a folder of its own, with its queue loaded, as
 // the manager thread has it after start-up.
 #include "manager/model/PlayModel.h"
-#include "model/ModelTestSupport.h"
+#include "support/ModelTestSupport.h"
 #include "store/PlayStore.h"
 
 #include <algorithm>

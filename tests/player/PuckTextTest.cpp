@@ -2,7 +2,7 @@
 // life cycle on a real painter.
 #include "player/PuckPainter.h"
 
-#include "puck/PuckCanvas.h"
+#include "player/PuckCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The flying snapshot: its path, its steps on a real layered window, and its end.
 #include "video/AniWnd.h"
 
-#include "overlay/OverlayTestSupport.h"
+#include "video/OverlayTestSupport.h"
 
 #include <gtest/gtest.h>
 

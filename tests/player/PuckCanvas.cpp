@@ -1,4 +1,4 @@
-#include "puck/PuckCanvas.h"
+#include "player/PuckCanvas.h"
 
 #include <algorithm>
 #include <cstdio>

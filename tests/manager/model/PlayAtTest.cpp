@@ -1,5 +1,5 @@
 // Playing an entry of a list through the queue.
-#include "model/ModelFixture.h"
+#include "manager/model/ModelFixture.h"
 
 namespace {
 

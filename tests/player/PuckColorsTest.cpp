@@ -1,6 +1,6 @@
 #include "settings/PuckColors.h"
 
-#include "puck/PuckCanvas.h"
+#include "player/PuckCanvas.h"
 
 #include <gtest/gtest.h>
 

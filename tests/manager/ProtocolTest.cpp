@@ -158,9 +158,10 @@ TEST_F(ProtocolTest, MeasuredDurationIsStoredOnce)
 TEST_F(ProtocolTest, LateDurationReportIsNotStoredOnTheItemNowCurrent)
 {
     StartPlayer(false);
-    PlayFiles({Media(L"measure.wav"), Media(L"second.wav"), Media(L"first.wav")});
+    PlayFiles({Media(L"measure.au"), Media(L"second.wav"), Media(L"first.wav")});
     Played first = NextPlay();
     ASSERT_TRUE(first.any);
+    ASSERT_TRUE(frame_->CurrentItem());
     const uint64_t firstTicket = frame_->CurrentItem()->ticket;
     // The player went on twice; the report about the first item arrives last.
     Post<ToManager::Next>();
@@ -175,17 +176,17 @@ TEST_F(ProtocolTest, LateDurationReportIsNotStoredOnTheItemNowCurrent)
     Played wrapped = NextPlay();
     ASSERT_TRUE(wrapped.any);  // still active: the stale stop was ignored
     EXPECT_EQ(wrapped.title, L"measure");
-
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open16(DocumentsDb().c_str(), &db), SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT path, duration FROM playitem", -1, &st, nullptr), SQLITE_OK);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        const std::string path = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        if (path.find("first.wav") != std::string::npos) EXPECT_NE(sqlite3_column_int64(st, 1), 123456789);
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    // No item got the stale figure (each has its own: read when added, or measured).
+    EXPECT_NE(wrapped.duration, 123456789);
+    Post<ToManager::Next>(2);
+    Played next = NextPlay();
+    ASSERT_TRUE(next.any);
+    EXPECT_NE(next.duration, 123456789);
+    Post<ToManager::Next>(2);
+    Played last = NextPlay();
+    ASSERT_TRUE(last.any);
+    EXPECT_EQ(last.title, L"first");
+    EXPECT_NE(last.duration, 123456789);
 }
 
 TEST_F(ProtocolTest, ShowManagerTwiceKeepsOneWindow)

@@ -1,5 +1,5 @@
 // Adding files, appending and inserting entries, and the cache of lists.
-#include "model/ModelFixture.h"
+#include "manager/model/ModelFixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "player/PuckPainter.h"
 
 #include "fw/GdiHolders.h"
-#include "puck/PuckCanvas.h"
+#include "player/PuckCanvas.h"
 
 #include <gtest/gtest.h>
 

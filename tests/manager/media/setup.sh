@@ -24,6 +24,6 @@ ffmpeg -nostdin -loglevel error -y -f lavfi -i "sine=frequency=440:duration=1" -
     -fflags +bitexact -c:a wmav2 "$out/bare.wma"
 # Files whose durations the headers give, with ffprobe's figures (durations.tsv): one
 # of each way a duration is read, so that every kind of read runs through Win32 files.
-python3 "$here/../native/make_durations.py" "$out/durations" mp3_vbr_48k_stereo_xing_tags.mp3 \
+python3 "$here/../../native/make_durations.py" "$out/durations" mp3_vbr_48k_stereo_xing_tags.mp3 \
     mp3_cbr_32k_stereo_tags.mp3 vorbis_44k_stereo.ogg opus_16k_mono.opus flac_44k_stereo.flac aac_44k_stereo.m4a \
     wma_44k_stereo.wma pcm_22k_stereo_rf64.wav pcm_44k_mono_info_after.wav mjpeg_ntsc.avi h264_vorbis.mkv

@@ -2,7 +2,7 @@
 // Set PLUMORA_PUCK_PNG to a Windows folder to get the pictures as PNG files.
 #include "player/PuckPainter.h"
 
-#include "puck/PuckCanvas.h"
+#include "player/PuckCanvas.h"
 
 #include <gtest/gtest.h>
 

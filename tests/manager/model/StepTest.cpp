@@ -1,5 +1,5 @@
 // Next and Previous through the queue, in order and shuffled.
-#include "model/ModelFixture.h"
+#include "manager/model/ModelFixture.h"
 
 #include <set>
 

@@ -1,5 +1,5 @@
 // Items shared by id between lists, their reference counts and measured durations.
-#include "model/ModelFixture.h"
+#include "manager/model/ModelFixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // three seconds, following the owner, going with the owner, and its picture.
 #include "video/TagWnd.h"
 
-#include "overlay/OverlayTestSupport.h"
+#include "video/OverlayTestSupport.h"
 #include "player/PuckPainter.h"
 
 #include <gtest/gtest.h>

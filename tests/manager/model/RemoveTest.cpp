@@ -1,5 +1,5 @@
 // Removing entries, from the queue while it plays and from other lists.
-#include "model/ModelFixture.h"
+#include "manager/model/ModelFixture.h"
 
 #include <tuple>
 

@@ -1,5 +1,5 @@
 // Sorting a list by its items' texts, track numbers and ids.
-#include "model/ModelFixture.h"
+#include "manager/model/ModelFixture.h"
 
 namespace {
 
