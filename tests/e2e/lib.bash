@@ -42,6 +42,21 @@ wait_exit() {
     return 1
 }
 
+# Types $2 into the window whose name is exactly $1, looked up afresh: Wine may replace
+# a window's X window early on, so an id found a moment ago can be gone already. Keys go
+# to Wine's foreground window, which X focus alone does not change when another
+# process's window is in front (no window manager here): the window is raised and
+# clicked first, at a point of the puck with no button on it.
+send_key() {
+    local i id
+    for i in 1 2 3 4 5; do
+        id=$(wait_window "$1" 5) || continue
+        xdotool windowraise "$id" mousemove --window "$id" 54 30 click 1 sleep 0.3 windowfocus --sync "$id" key "$2" 2>/dev/null && return 0
+        sleep 0.3
+    done
+    return 1
+}
+
 # Like wait_exit, for the process whose id is $1.
 wait_pid_exit() {
     local i

@@ -25,10 +25,10 @@ titles_now() { plumora_titles | paste -sd '|' -; }
 echo "== the first file plays; Esc while it plays ends the program"
 start=$SECONDS
 start_player "${files[@]}"
-puck=$(wait_window "before - Plumora" 30) ||
+wait_window "before - Plumora" 30 >/dev/null ||
     fail "no 'before - Plumora' within 30 s (adding the files hangs?); titles: $(titles_now)"
 echo "  playing after $((SECONDS - start)) s"
-xdotool windowfocus --sync "$puck" key Escape
+send_key "before - Plumora" Escape || fail "no window 'before - Plumora' to type into; titles: $(titles_now)"
 wait_exit 20 || fail "Esc did not end the program within 20 s"
 
 db=$(store_path)
@@ -54,9 +54,9 @@ for i in $(seq 100); do
     sleep 0.1
 done
 kill -0 "$player_pid" 2>/dev/null || fail "the program ended by itself; titles seen: ${seen[*]}"
-id=$(xdotool search --name ' - Plumora$' 2>/dev/null | head -1 || true)
-[ -n "$id" ] || fail "no titled window to close; titles seen: ${seen[*]}"
-xdotool windowfocus --sync "$id" key Escape
+title=$(titles_now)
+[ -n "$title" ] || fail "no titled window to close; titles seen: ${seen[*]}"
+send_key "$title" Escape || fail "no window '$title' to type into; titles seen: ${seen[*]}"
 wait_exit 20 || fail "Esc did not end the program within 20 s after the odd files; titles seen: ${seen[*]}"
 [ "$(list_paths "$db" 1)" = "$expected" ] || fail "queue after the second start: $(list_paths "$db" 1 | paste -sd ' ' -)"
 echo "end-to-end odd files: all passed"

@@ -18,8 +18,8 @@ titles_now() { plumora_titles | sort | paste -sd '|' -; }
 
 echo "== a first run makes the database; a named list is added to it"
 start_player "$(winpath seed.wav)"
-puck=$(wait_window "seed - Plumora" 30) || fail "the first run shows no 'seed - Plumora'; titles: $(titles_now)"
-xdotool windowfocus --sync "$puck" key Escape
+wait_window "seed - Plumora" 30 >/dev/null || fail "the first run shows no 'seed - Plumora'; titles: $(titles_now)"
+send_key "seed - Plumora" Escape || fail "no window 'seed - Plumora' to type into"
 wait_exit 20 || fail "Esc did not end the first run"
 db=$(store_path)
 [ -f "$db" ] || fail "no database at $db"
@@ -38,23 +38,22 @@ before_kept=$(list_paths "$db" 2)
 echo "== the first process plays and owns the database"
 start_player "$(winpath one.wav)" "$(winpath two.wav)"
 first_pid=$player_pid
-first=$(wait_window "one - Plumora" 30) || fail "the first process shows no 'one - Plumora'; titles: $(titles_now)"
+wait_window "one - Plumora" 30 >/dev/null || fail "the first process shows no 'one - Plumora'; titles: $(titles_now)"
 
 echo "== a second process on two other files plays too"
 start_player "$(winpath three.wav)" "$(winpath four.wav)"
 second_pid=$player_pid
-second=$(wait_window "three - Plumora" 30) || fail "the second process shows no 'three - Plumora'; titles: $(titles_now)"
+wait_window "three - Plumora" 30 >/dev/null || fail "the second process shows no 'three - Plumora'; titles: $(titles_now)"
 kill -0 "$first_pid" 2>/dev/null || fail "the first process ended when the second started"
 [ "$(titles_now)" = "one - Plumora|three - Plumora" ] || fail "titles while both run: $(titles_now)"
 sleep 2
 [ "$(titles_now)" = "one - Plumora|three - Plumora" ] || fail "titles 2 s later: $(titles_now)"
 
 echo "== the first ends first, then the second"
-xdotool windowfocus --sync "$first" key Escape
+send_key "one - Plumora" Escape || fail "no window 'one - Plumora' to type into; titles: $(titles_now)"
 wait_pid_exit "$first_pid" 20 || fail "Esc did not end the first process"
 kill -0 "$second_pid" 2>/dev/null || fail "the second process ended with the first"
-second=$(wait_window "three - Plumora" 5) || fail "the second process lost its window; titles: $(titles_now)"
-xdotool windowfocus --sync "$second" key Escape
+send_key "three - Plumora" Escape || fail "no window 'three - Plumora' to type into; titles: $(titles_now)"
 wait_pid_exit "$second_pid" 20 || fail "Esc did not end the second process"
 
 echo "== the database holds the first process's lists, nothing of the second's"
