@@ -41,3 +41,57 @@ wait_exit() {
     done
     return 1
 }
+
+# Types $2 into the window whose name is exactly $1, looked up afresh: Wine may replace
+# a window's X window early on, so an id found a moment ago can be gone already. Keys go
+# to Wine's foreground window, which X focus alone does not change when another
+# process's window is in front (no window manager here): the window is raised and
+# clicked first, at a point of the puck with no button on it.
+send_key() {
+    local i id
+    for i in 1 2 3 4 5; do
+        id=$(wait_window "$1" 5) || continue
+        xdotool windowraise "$id" mousemove --window "$id" 54 30 click 1 sleep 0.3 windowfocus --sync "$id" key "$2" 2>/dev/null && return 0
+        sleep 0.3
+    done
+    return 1
+}
+
+# Like wait_exit, for the process whose id is $1.
+wait_pid_exit() {
+    local i
+    for i in $(seq $(( ${2:-20} * 10 ))); do
+        if ! kill -0 "$1" 2>/dev/null; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# The names of the program's titled windows (" - Plumora" at the end), one a line.
+plumora_titles() {
+    local id
+    for id in $(xdotool search --name ' - Plumora$' 2>/dev/null); do
+        xdotool getwindowname "$id" 2>/dev/null || true
+    done
+}
+
+# The playlist database in the prefix's documents folder (Plumora\playlist.lsd).
+store_path() {
+    local docs
+    docs=$(find -L "$WINEPREFIX/drive_c/users" -mindepth 2 -maxdepth 2 -name Documents -type d 2>/dev/null | grep -v '/Public/Documents$' | head -1)
+    echo "${docs:-$HOME/Documents}/Plumora/playlist.lsd"
+}
+
+# Prints the paths of list $2 in the database $1 in order, one a line.
+list_paths() {
+    python3 - "$1" "$2" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+for (path,) in db.execute("SELECT i.path FROM playlink t JOIN playitem i ON t.itemid = i.rowid "
+                          "WHERE t.listid = ? ORDER BY t.pos", (int(sys.argv[2]),)):
+    print(path)
+PY
+}
+
+# Ends every Wine process of the prefix: a failed run leaves nothing behind.
+kill_prefix() { wineserver -k >/dev/null 2>&1 || true; }
