@@ -1,4 +1,5 @@
 #include "manager/media/TagApe.h"
+#include "manager/media/ByteOrder.h"
 
 #include "manager/media/TagRange.h"
 #include "manager/media/TagText.h"
@@ -11,11 +12,6 @@ const size_t kFooterSize = 32;
 const size_t kMaxKey = 255;
 // Values of an item that holds several are joined like this.
 const char16_t kSeparator[] = u" ";
-
-uint32_t LittleEndian32(const uint8_t* p)
-{
-    return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-}
 
 // An item's text: UTF-8 values separated by NUL bytes.
 std::u16string ItemText(const uint8_t* p, size_t n)

@@ -1,4 +1,5 @@
 #include "manager/media/TagAsf.h"
+#include "manager/media/ByteOrder.h"
 
 #include "manager/media/TagDuration.h"
 #include "manager/media/TagText.h"
@@ -27,21 +28,6 @@ const uint64_t kObjectHeaderSize = 24;  // GUID and 64-bit size
 const uint64_t kUnitsPerMillisecond = 10000;
 
 enum ValueType { kUnicode = 0, kBytes = 1, kBool = 2, kDword = 3, kQword = 4, kWord = 5 };
-
-uint16_t LittleEndian16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[1] << 8 | p[0]);
-}
-
-uint32_t LittleEndian32(const uint8_t* p)
-{
-    return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-}
-
-uint64_t LittleEndian64(const uint8_t* p)
-{
-    return uint64_t(LittleEndian32(p + 4)) << 32 | LittleEndian32(p);
-}
 
 bool NameIs(const uint8_t* p, size_t n, const char* name)
 {

@@ -1,4 +1,5 @@
 #include "manager/media/TagId3.h"
+#include "manager/media/ByteOrder.h"
 
 #include "manager/media/TagText.h"
 
@@ -15,11 +16,6 @@ const char16_t kSeparator[] = u" ";
 uint32_t Synchsafe(const uint8_t* p)
 {
     return uint32_t(p[0] & 0x7F) << 21 | uint32_t(p[1] & 0x7F) << 14 | uint32_t(p[2] & 0x7F) << 7 | (p[3] & 0x7F);
-}
-
-uint32_t BigEndian32(const uint8_t* p)
-{
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
 bool IsFrameIdChar(uint8_t c)

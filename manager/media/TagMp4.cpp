@@ -1,4 +1,5 @@
 #include "manager/media/TagMp4.h"
+#include "manager/media/ByteOrder.h"
 
 #include "manager/media/TagDuration.h"
 #include "manager/media/TagText.h"
@@ -11,11 +12,6 @@ namespace {
 const char16_t kSeparator[] = u", ";
 const uint32_t kTypeUtf8 = 1;
 const uint32_t kTypeUtf16 = 2;
-
-uint32_t BigEndian32(const uint8_t* p)
-{
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
 
 struct Atom {
     uint64_t pos;         // of the header, in the parent range

@@ -1,4 +1,5 @@
 #include "manager/media/TagMpeg.h"
+#include "manager/media/ByteOrder.h"
 
 #include "manager/media/TagDuration.h"
 
@@ -36,11 +37,6 @@ const uint16_t kBitRates[2][3][15] = {
      {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}},
 };
 const uint32_t kSampleRates[3] = {44100, 48000, 32000};  // MPEG 1; halved for 2, quartered for 2.5
-
-uint32_t BigEndian32(const uint8_t* p)
-{
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
 
 uint32_t SamplesPerFrame(int version, int layer)
 {

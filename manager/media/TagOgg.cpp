@@ -1,4 +1,5 @@
 #include "manager/media/TagOgg.h"
+#include "manager/media/ByteOrder.h"
 
 #include "manager/media/TagDuration.h"
 #include "manager/media/TagXiph.h"
@@ -17,21 +18,6 @@ const size_t kMaxHeadPacket = 4096;
 const size_t kMaxPageSize = kPageHeaderSize + 255 + 255 * 255;
 // Opus granule positions count at 48 kHz, whatever the input rate was.
 const uint32_t kOpusRate = 48000;
-
-uint16_t LittleEndian16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[1] << 8 | p[0]);
-}
-
-uint32_t LittleEndian32(const uint8_t* p)
-{
-    return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-}
-
-uint64_t LittleEndian64(const uint8_t* p)
-{
-    return uint64_t(LittleEndian32(p + 4)) << 32 | LittleEndian32(p);
-}
 
 // How a stream's granule positions turn into time: samples at rate, of which the
 // first preSkip are not played.

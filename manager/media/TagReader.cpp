@@ -1,4 +1,5 @@
 #include "manager/media/TagReader.h"
+#include "manager/media/ByteOrder.h"
 
 #include "manager/media/TagApe.h"
 #include "manager/media/TagAsf.h"
@@ -44,11 +45,6 @@ bool ReadTailTags(TagSource& source, TagInfo& info)
     info.FillFrom(ape);
     info.FillFrom(v1);
     return found;
-}
-
-uint32_t LittleEndian32(const uint8_t* p)
-{
-    return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
 }
 
 // Where the tags at the end of a file of the given length begin: an ID3v1 tag, and an

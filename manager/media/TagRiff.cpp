@@ -1,4 +1,5 @@
 #include "manager/media/TagRiff.h"
+#include "manager/media/ByteOrder.h"
 
 #include "manager/media/TagDuration.h"
 #include "manager/media/TagId3.h"
@@ -7,21 +8,6 @@
 #include <cstring>
 
 namespace {
-
-uint32_t LittleEndian32(const uint8_t* p)
-{
-    return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-}
-
-uint64_t LittleEndian64(const uint8_t* p)
-{
-    return uint64_t(LittleEndian32(p + 4)) << 32 | LittleEndian32(p);
-}
-
-uint32_t BigEndian32(const uint8_t* p)
-{
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
 
 const uint32_t kMicrosecondsPerSecond = 1000000;
 

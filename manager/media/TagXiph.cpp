@@ -1,4 +1,5 @@
 #include "manager/media/TagXiph.h"
+#include "manager/media/ByteOrder.h"
 
 #include "manager/media/TagDuration.h"
 #include "manager/media/TagText.h"
@@ -17,11 +18,6 @@ const uint8_t kFlacInvalid = 127;
 const size_t kNamePeek = 16;
 // A wanted value longer than this is passed over like a picture.
 const uint32_t kMaxValue = 1024 * 1024;
-
-uint32_t LittleEndian32(const uint8_t* p)
-{
-    return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-}
 
 // A comment that lies in one piece in the file (or in memory).
 class RangeStream : public TagXiphStream {
