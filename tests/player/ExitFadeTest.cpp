@@ -3,6 +3,14 @@
 #include "engine/PlayEngine.h"
 #include "support/PlayerHarness.h"
 
+#include <ostream>
+
+void PrintTo(CMainFrame::Fade fade, std::ostream* os)
+{
+    static const char* const names[] = {"None", "In", "Out", "OutThenDestroy"};
+    *os << names[static_cast<int>(fade)];
+}
+
 namespace {
 
 // Where the puck stands when Exit arrives.
@@ -39,6 +47,11 @@ const ExitCase kCases[] = {
     {"FadingThenSwitchToPlayer", Before::FadingOut, Request::SwitchToPlayer},
     {"FadingThenNewFile", Before::FadingOut, Request::NewFile},
 };
+
+void PrintTo(const ExitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ExitFadeTest : public PlayerTestBase, public ::testing::WithParamInterface<ExitCase> {
 protected:
