@@ -47,8 +47,8 @@ bool CMainFrame::PreCreateWindow(CREATESTRUCTW& cs)
     }
     cs.x = settings_.mainPos.x;
     cs.y = settings_.mainPos.y;
-    cs.cx = 108;
-    cs.cy = 108;
+    cs.cx = CPuckPainter::kSize;
+    cs.cy = CPuckPainter::kSize;
     return true;
 }
 
@@ -104,14 +104,14 @@ void CMainFrame::WaitForManagerThread()
 
 void CMainFrame::OnClose()
 {
-    if (animDirection_ != 0) {
-        animDirection_ = -99;  // destroyed when the animation ends
+    if (fade_ != Fade::None) {
+        fade_ = Fade::OutThenDestroy;  // destroyed when the animation ends
     } else if (shown_) {
-        animDirection_ = -99;
+        fade_ = Fade::OutThenDestroy;
         SendMessage(WM_CANCELMODE);
-        animStep_ = 9;
+        animStep_ = kFadeOutFirstStep;
         RedrawPuck();
-        SetTimer(m_hWnd, kFadeTimer, 20, nullptr);
+        SetTimer(m_hWnd, kFadeTimer, kFadeTickMs, nullptr);
     } else {
         DestroyWindow();
     }

@@ -11,6 +11,7 @@
 #include "manager/MngrThr.h"
 #include "manager/Protocol.h"
 #include "player/HotRegion.h"
+#include "player/ItemClock.h"
 #include "player/PuckPainter.h"
 #include "settings/Settings.h"
 #include "video/VideoHost.h"
@@ -49,12 +50,13 @@ public:
     const NowPlaying* CurrentItem() const { return current_.get(); }
     int Volume() const { return volume_; }
     bool Muted() const { return mute_; }
-    int64_t Position() const { return position_; }
-    int64_t StopPosition() const { return stopPosition_; }
-    int32_t ElapsedSeconds() const { return elapsedSeconds_; }
-    int32_t RemainingSeconds() const { return remainingSeconds_; }
-    int64_t Bookmark(int n) const { return bookmarks_[n]; }
-    int LoopIndex() const { return loopIndex_; }
+    const ItemClock& Clock() const { return clock_; }
+    int64_t Position() const { return clock_.Position(); }
+    int64_t StopPosition() const { return clock_.StopPosition(); }
+    int32_t ElapsedSeconds() const { return clock_.ElapsedSeconds(); }
+    int32_t RemainingSeconds() const { return clock_.RemainingSeconds(); }
+    int64_t Bookmark(int n) const { return clock_.Bookmark(n); }
+    int LoopIndex() const { return clock_.LoopIndex(); }
     bool Shown() const override { return shown_; }
     bool ContextMenuOpen() const override { return contextMenuOpen_; }
     // Whether this program last showed (true) or hid the cursor with ShowCursor; the
@@ -66,7 +68,10 @@ public:
         cursorShown_ = shown;
         ShowCursor(shown ? TRUE : FALSE);
     }
-    int AnimationDirection() const { return animDirection_; }
+    // The puck's fade. Out ends with the window hidden; OutThenDestroy (the program is
+    // ending) with the window destroyed, and nothing turns it back.
+    enum class Fade { None, In, Out, OutThenDestroy };
+    Fade AnimationDirection() const { return fade_; }
     const std::wstring& MenuHeaderText() const { return menuHeader_; }
     CPuckPainter& Painter() { return painter_; }
 
@@ -124,8 +129,15 @@ private:
     void WaitForManagerThread();
 
     // Window behaviour (MainFrameWindow.cpp).
+    // A fade steps every kFadeTickMs between 0 (invisible) and kOpaqueStep: an
+    // appearance from the first step up, a fade-out from the one below opaque down.
+    static constexpr UINT kFadeTickMs = 20;
+    static constexpr int kOpaqueStep = kPuckOpaqueStep;
+    static constexpr int kFadeInFirstStep = 1;
+    static constexpr int kFadeOutFirstStep = kOpaqueStep - 1;
     bool TransientMode() const;
     void StartFadeOut();
+    bool Exiting() const { return fade_ == Fade::OutThenDestroy; }
     void ApplyCursorRule();
     void SwitchStyle(bool taskbar);
     void OnFadeTimer();
@@ -236,12 +248,10 @@ private:
     bool cursorShown_ = true;
     int16_t wheelAccumulator_ = 0;
     bool contextMenuOpen_ = false;
-    int64_t bookmarks_[10] = {};  // index 1 to 9; 0 = not set
-    int loopIndex_ = 0;
     bool managerOpen_ = false;
     bool taskbarButton_ = true;
-    int animDirection_ = 0;  // 1 appearing, -1 disappearing, -99 disappearing then destroying
-    int animStep_ = 0;       // 0 to 10
+    Fade fade_ = Fade::None;
+    int animStep_ = 0;  // 0 to kOpaqueStep
     bool mute_ = false;
     int volume_ = 100;
     std::wstring menuHeader_;
@@ -249,9 +259,5 @@ private:
     CPuckPainter painter_;
 
     std::unique_ptr<NowPlaying> current_;
-    int64_t position_ = 0;
-    int64_t stopPosition_ = INT64_MAX;
-    int64_t elapsed_ = 0;
-    int32_t elapsedSeconds_ = 0;
-    int32_t remainingSeconds_ = 0;
+    ItemClock clock_;  // where playback stands in current_; its duration is current_'s
 };

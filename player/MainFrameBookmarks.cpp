@@ -1,5 +1,6 @@
 // Nine bookmarks inside the current item and the loop between two neighbouring ones.
-// They belong to the item: TakeItem and CloseMedia forget them.
+// They belong to the item (the item clock forgets them with it); this file runs the
+// commands, seeks and shows the messages.
 #include "player/MainFrame.h"
 
 #include "settings/Strings.h"
@@ -8,11 +9,11 @@
 
 #include <cwchar>
 
-
 bool CMainFrame::JumpToBookmark(int n)
 {
-    if (!engine_ || FAILED(engine_->SetPosition(bookmarks_[n]))) return false;
-    position_ = bookmarks_[n];
+    const int64_t mark = clock_.Bookmark(n);
+    if (!engine_ || FAILED(engine_->SetPosition(mark))) return false;
+    clock_.SetPosition(mark);
     painter_.DropTextImage();
     UpdateTimes();
     return true;
@@ -21,15 +22,14 @@ bool CMainFrame::JumpToBookmark(int n)
 void CMainFrame::OnSetBookmark(UINT id)
 {
     const int n = static_cast<int>(id - ID_SET_BOOKMARK1) + 1;
-    if (position_ == 0) return;  // 0 means "not set"
-    bookmarks_[n] = position_;
+    if (!clock_.SetBookmark(n)) return;
     ShowMessage(FormatResString(IDS_SET_MARK, n), true);
 }
 
 void CMainFrame::OnGotoBookmark(UINT id)
 {
     const int n = static_cast<int>(id - ID_GOTO_BOOKMARK1) + 1;
-    if (bookmarks_[n] == 0) return;
+    if (!clock_.HasBookmark(n)) return;
     JumpToBookmark(n);
     ShowMessage(FormatResString(IDS_MARK, n), true);
 }
@@ -37,33 +37,28 @@ void CMainFrame::OnGotoBookmark(UINT id)
 void CMainFrame::OnLoopMarks(UINT id)
 {
     const int n = static_cast<int>(id - ID_LOOP_MARKS1) + 1;
-    if (bookmarks_[n] == 0 || bookmarks_[n + 1] == 0) return;
-    loopIndex_ = n;
-    UpdateStopPosition();
+    if (!clock_.StartLoop(n)) return;
     JumpToBookmark(n);
     ShowMessage(FormatResString(IDS_LOOP, n), true);
 }
 
 void CMainFrame::OnClearLoop(UINT)
 {
-    if (loopIndex_ == 0) return;
-    loopIndex_ = 0;
-    UpdateStopPosition();
+    if (!clock_.ClearLoop()) return;
     ShowMessage(LoadResString(IDS_CLEAR_LOOP), true);
 }
 
 void CMainFrame::OnUpdateGotoBookmark(CCmdUI& ui)
 {
-    ui.Enable(bookmarks_[ui.m_nID - ID_GOTO_BOOKMARK1 + 1] != 0);
+    ui.Enable(clock_.HasBookmark(static_cast<int>(ui.m_nID - ID_GOTO_BOOKMARK1) + 1));
 }
 
 void CMainFrame::OnUpdateLoopMarks(CCmdUI& ui)
 {
-    const UINT n = ui.m_nID - ID_LOOP_MARKS1 + 1;
-    ui.Enable(bookmarks_[n] != 0 && bookmarks_[n + 1] != 0);
+    ui.Enable(clock_.CanLoop(static_cast<int>(ui.m_nID - ID_LOOP_MARKS1) + 1));
 }
 
 void CMainFrame::OnUpdateClearLoop(CCmdUI& ui)
 {
-    ui.Enable(loopIndex_ != 0);
+    ui.Enable(clock_.LoopIndex() != 0);
 }

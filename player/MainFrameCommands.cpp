@@ -314,11 +314,9 @@ void CMainFrame::OnWheel(UINT flags, short delta, POINT)
         return;
     }
     if (!current_) return;
-    const int64_t step = static_cast<int64_t>(settings_.wheelSeeking) * 10000000;
-    int64_t target = action > 0 ? position_ - step : position_ + step;
-    if (target < current_->begin) target = current_->begin;
-    if (current_->end > 0 && target > current_->end) target = current_->end;
-    if (SeekTo(target)) RedrawPuck();
+    const int64_t step = static_cast<int64_t>(settings_.wheelSeeking) * ItemClock::kSecond;
+    const int64_t position = clock_.Position();
+    if (SeekTo(clock_.ClampToItem(action > 0 ? position - step : position + step))) RedrawPuck();
 }
 
 void CMainFrame::OnKey(UINT key)

@@ -1,30 +1,22 @@
 // The current item: taking it from the manager thread, opening it, and tracking where
 // playback stands inside it. The player, not the graph, decides when an item (a whole
-// file or a slice of one) is over: a stop position 0.1 s before its end.
+// file or a slice of one) is over: a stop position 0.1 s before its end. The arithmetic
+// is the item clock's; this file asks the engine and acts on the answers.
 #include "player/MainFrame.h"
 
 #include "engine/PlayEngine.h"
 #include "video/VideoWnd.h"
 #include "res/resource.h"
 
-namespace {
-
-constexpr int64_t kTenthSecond = 1000000;
-constexpr int64_t kSecond = 10000000;
-
-}  // namespace
-
 bool CMainFrame::TakeItem(std::unique_ptr<NowPlaying> item)
 {
-    loopIndex_ = 0;
-    for (int64_t& mark : bookmarks_) mark = 0;
-
     std::unique_ptr<NowPlaying> old = std::move(current_);
     current_ = std::move(item);
+    clock_.TakeItem(current_->begin, current_->end, current_->duration);
 
     if (old && engine_ && engine_->GetGraph() && _wcsicmp(old->path.c_str(), current_->path.c_str()) == 0) {
         // The next track of the same file, or the same file again: the graph goes on.
-        if (position_ < current_->begin - kTenthSecond || position_ > current_->begin + kTenthSecond) RewindItem();
+        if (clock_.AwayFromBegin()) RewindItem();
         RefreshDuration();
         UpdateStopPosition();
         int state = engine_->GetState();
@@ -42,15 +34,13 @@ bool CMainFrame::OpenItem()
     HRESULT hr = engine_ ? engine_->OpenFile(current_->path.c_str()) : E_POINTER;
     if (FAILED(hr)) {
         current_.reset();
+        clock_.Close();
     } else {
-        position_ = 0;
-        elapsed_ = 0;
-        elapsedSeconds_ = 0;
-        remainingSeconds_ = 0;
+        clock_.ResetPosition();
         RefreshDuration();
         UpdateStopPosition();
         ApplyVolume();
-        if (current_->begin > 0) SeekTo(current_->begin);
+        if (clock_.Begin() > 0) SeekTo(clock_.Begin());
         int state = engine_->GetState();
         if (state == CPlayEngine::STATE_PAUSED || state == CPlayEngine::STATE_STOPPED)
             result = SUCCEEDED(engine_->Run());
@@ -64,48 +54,28 @@ bool CMainFrame::OpenItem()
 void CMainFrame::RefreshDuration()
 {
     if (!current_ || !engine_) return;
-    const bool wasUnknown = current_->duration == 0;
-    LONGLONG duration = current_->duration;
-    if (SUCCEEDED(engine_->GetDuration(&duration))) current_->duration = duration;
-    if (current_->end > 0 && current_->duration > current_->end) current_->duration = current_->end;
-    current_->duration -= current_->begin;
-    if (current_->duration < 0) current_->duration = 0;
-    if (wasUnknown && current_->duration > 0) ReportDuration();
+    LONGLONG duration = clock_.Duration();
+    if (FAILED(engine_->GetDuration(&duration))) duration = clock_.Duration();
+    const bool measuredNow = clock_.ApplyGraphDuration(duration);
+    current_->duration = clock_.Duration();
+    if (measuredNow) ReportDuration();
 }
 
 void CMainFrame::UpdateStopPosition()
 {
-    if (!current_) return;
-    stopPosition_ = INT64_MAX;
-    if (loopIndex_ == 0 && current_->duration <= 0) return;
-    if (current_->end > 0)
-        stopPosition_ = current_->end;
-    else if (current_->duration > 0)
-        stopPosition_ = current_->begin + current_->duration;
-    if (loopIndex_ != 0 && bookmarks_[loopIndex_ + 1] <= stopPosition_) stopPosition_ = bookmarks_[loopIndex_ + 1];
-    stopPosition_ -= kTenthSecond;
+    clock_.UpdateStopPosition();
 }
 
 void CMainFrame::UpdateTimes()
 {
-    if (!current_) return;
-    int64_t elapsed = position_ - current_->begin;
-    if (elapsed < 0) elapsed = 0;
-    if (elapsed > current_->duration) elapsed = current_->duration;
-    elapsed_ = elapsed;
-    const auto elapsedSeconds = static_cast<int32_t>(elapsed / kSecond);
-    const auto remainingSeconds =
-        current_->duration > 0 ? static_cast<int32_t>((current_->duration - elapsed) / kSecond) : 0;
-    if (elapsedSeconds == elapsedSeconds_ && remainingSeconds == remainingSeconds_) return;
-    elapsedSeconds_ = elapsedSeconds;
-    remainingSeconds_ = remainingSeconds;
-    if (painter_.TextMode() == 1 || painter_.TextMode() == 2) painter_.DropTextImage();
+    if (clock_.UpdateTimes() && (painter_.TextMode() == PUCKTEXT_PRODUCT || painter_.TextMode() == PUCKTEXT_TIMES))
+        painter_.DropTextImage();
 }
 
 bool CMainFrame::SeekTo(int64_t time)
 {
     if (!engine_ || FAILED(engine_->SetPosition(time))) return false;
-    position_ = time;
+    clock_.SetPosition(time);
     painter_.DropTextImage();
     UpdateTimes();
     return true;
@@ -113,17 +83,14 @@ bool CMainFrame::SeekTo(int64_t time)
 
 bool CMainFrame::SeekToFraction(double fraction)
 {
-    if (!current_) return false;
-    const int64_t begin = current_->begin;
-    const int64_t end = current_->end ? current_->end : begin + current_->duration;
-    if (begin >= end) return false;
-    return SeekTo(begin + static_cast<int64_t>(static_cast<double>(end - begin) * fraction));
+    const std::optional<int64_t> target = clock_.FractionTarget(fraction);
+    return target && SeekTo(*target);
 }
 
 bool CMainFrame::RewindItem()
 {
     if (!current_) return false;
-    return SeekTo(current_->begin);
+    return SeekTo(clock_.Begin());
 }
 
 void CMainFrame::Restart()
@@ -164,9 +131,8 @@ void CMainFrame::CloseMedia()
     ExecuteCommand(ID_PLAY_STOP);
     if (engine_) engine_->ReleaseGraph();
     DestroyVideoWindow();
-    loopIndex_ = 0;
-    for (int64_t& mark : bookmarks_) mark = 0;
     current_.reset();
+    clock_.Close();
     RefreshTitle();
     RedrawPuck();
 }
@@ -181,13 +147,13 @@ void CMainFrame::OnTrackTimer()
     if (painter_.ScrollTick() && !(engine_ && engine_->GetState() == CPlayEngine::STATE_RUNNING)) RedrawPuck();
 
     if (!engine_ || engine_->GetState() != CPlayEngine::STATE_RUNNING) return;
-    LONGLONG position = position_;
-    if (SUCCEEDED(engine_->GetPosition(&position))) position_ = position;
+    LONGLONG position = clock_.Position();
+    if (SUCCEEDED(engine_->GetPosition(&position))) clock_.SetPosition(position);
     UpdateTimes();
 
-    if (position_ > stopPosition_) {
-        if (loopIndex_ != 0)
-            JumpToBookmark(loopIndex_);
+    if (clock_.PastStop()) {
+        if (clock_.LoopIndex() != 0)
+            JumpToBookmark(clock_.LoopIndex());
         else if (settings_.repeat == 1)
             Restart();
         else
@@ -217,7 +183,7 @@ void CMainFrame::OnGraphEvent(long code, LONG_PTR)
     switch (code) {
     case EC_COMPLETE:
         // An item with a duration is ended by the timer, 0.1 s before its end.
-        if (current_ && current_->duration <= 0) {
+        if (current_ && clock_.Duration() <= 0) {
             if (settings_.repeat == 1)
                 Restart();
             else

@@ -6,6 +6,13 @@
 #include "player/PuckGeometry.h"
 #include "res/resource.h"
 
+namespace {
+
+constexpr int kSize = CPuckPainter::kSize;
+constexpr int kHalf = kSize / 2;
+
+}  // namespace
+
 bool CMainFrame::TransientMode() const
 {
     return videoWnd_ != nullptr || managerOpen_;
@@ -35,18 +42,19 @@ void CMainFrame::ApplyCursorRule()
 void CMainFrame::StartFadeOut()
 {
     shown_ = false;
-    int previous = animDirection_;
-    animDirection_ = -1;
-    if (previous == 0) {
+    const Fade previous = fade_;
+    fade_ = Fade::Out;
+    if (previous == Fade::None) {
         SendMessage(WM_CANCELMODE);
-        animStep_ = 9;
+        animStep_ = kFadeOutFirstStep;
         RedrawPuck();
-        SetTimer(m_hWnd, kFadeTimer, 20, nullptr);
+        SetTimer(m_hWnd, kFadeTimer, kFadeTickMs, nullptr);
     }
 }
 
 void CMainFrame::UpdateVisibility(bool force)
 {
+    if (Exiting()) return;  // the program is ending: no show or hide turns that back
     const bool transient = TransientMode();
     if (transient && !force && !ShowControl()) {
         if (!shown_ || GetKeyState(VK_SHIFT) < 0) return;
@@ -67,7 +75,7 @@ void CMainFrame::UpdateVisibility(bool force)
         shown_ = true;
         POINT cursor{};
         GetCursorPos(&cursor);
-        r = {cursor.x - 54, cursor.y - 54, cursor.x + 54, cursor.y + 54};
+        r = {cursor.x - kHalf, cursor.y - kHalf, cursor.x + kHalf, cursor.y + kHalf};
         MoveIntoArea(r, WorkAreaNearPoint(cursor));
         SwitchStyle(false);
     } else {
@@ -78,38 +86,38 @@ void CMainFrame::UpdateVisibility(bool force)
             return;
         }
         shown_ = true;
-        r = {settings_.mainPos.x, settings_.mainPos.y, settings_.mainPos.x + 108, settings_.mainPos.y + 108};
+        r = {settings_.mainPos.x, settings_.mainPos.y, settings_.mainPos.x + kSize, settings_.mainPos.y + kSize};
         MoveIntoArea(r, WorkAreaNearWindow(m_hWnd));
         SwitchStyle(true);
     }
     SetForegroundWindow(m_hWnd);
 
     SetWindowPos(m_hWnd, band, r.left, r.top, 0, 0, SWP_NOSIZE);
-    int previous = animDirection_;
-    animDirection_ = 1;
-    if (previous == 0) {
-        animStep_ = 1;
+    const Fade previous = fade_;
+    fade_ = Fade::In;
+    if (previous == Fade::None) {
+        animStep_ = kFadeInFirstStep;
         RedrawPuck();
         SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
-        SetTimer(m_hWnd, kFadeTimer, 20, nullptr);
+        SetTimer(m_hWnd, kFadeTimer, kFadeTickMs, nullptr);
     }
     ApplyCursorRule();
 }
 
 void CMainFrame::HideIfTransient()
 {
-    if (!shown_ || ShowControl() || !TransientMode()) return;
+    if (!shown_ || ShowControl() || !TransientMode() || Exiting()) return;
     StartFadeOut();
     ApplyCursorRule();
 }
 
 void CMainFrame::OnFadeTimer()
 {
-    if (animDirection_ > 0) {
-        if (++animStep_ >= 10) {
-            animStep_ = 10;
+    if (fade_ == Fade::In) {
+        if (++animStep_ >= kOpaqueStep) {
+            animStep_ = kOpaqueStep;
             KillTimer(m_hWnd, kFadeTimer);
-            animDirection_ = 0;
+            fade_ = Fade::None;
         }
         RedrawPuck();
         return;
@@ -121,23 +129,23 @@ void CMainFrame::OnFadeTimer()
     animStep_ = 0;
     KillTimer(m_hWnd, kFadeTimer);
     ShowWindow(m_hWnd, SW_HIDE);
-    if (animDirection_ == -99) {
+    if (Exiting()) {
         DestroyWindow();
     } else {
-        animDirection_ = 0;
+        fade_ = Fade::None;
     }
 }
 
 PuckFrame CMainFrame::MakeFrame() const
 {
     PuckFrame f;
-    f.animating = animDirection_ != 0;
+    f.animating = fade_ != Fade::None;
     f.step = animStep_;
     f.hasItem = current_ != nullptr;
-    f.elapsed = elapsed_;
-    f.duration = current_ ? current_->duration : 0;
-    f.elapsedSeconds = elapsedSeconds_;
-    f.remainingSeconds = remainingSeconds_;
+    f.elapsed = clock_.Elapsed();
+    f.duration = current_ ? clock_.Duration() : 0;
+    f.elapsedSeconds = clock_.ElapsedSeconds();
+    f.remainingSeconds = clock_.RemainingSeconds();
     f.running = engine_ && engine_->GetState() == CPlayEngine::STATE_RUNNING;
     f.repeat = settings_.repeat;
     f.shuffle = ShuffleOn();
@@ -147,7 +155,7 @@ PuckFrame CMainFrame::MakeFrame() const
 
 void CMainFrame::RedrawPuck()
 {
-    if (!shown_ && animDirection_ == 0) return;
+    if (!shown_ && fade_ == Fade::None) return;
     painter_.Redraw(m_hWnd, MakeFrame());
 }
 

@@ -158,7 +158,7 @@ bool CPuckPainter::EndMessage()
 void CPuckPainter::Paint(Graphics& g, const PuckFrame& frame)
 {
     Kit kit(colours_);
-    const REAL step = static_cast<REAL>(frame.step) / 10.0f;
+    const REAL step = static_cast<REAL>(frame.step) / kPuckOpaqueStep;
 
     // The discs and the progress replace what is below them, alpha included.
     g.SetCompositingMode(CompositingModeSourceCopy);
@@ -169,7 +169,7 @@ void CPuckPainter::Paint(Graphics& g, const PuckFrame& frame)
 
     if (frame.hasItem && frame.duration > 0) {
         double fraction = static_cast<double>(frame.elapsed) / static_cast<double>(frame.duration);
-        if (frame.animating) fraction *= frame.step / 10.0;
+        if (frame.animating) fraction *= static_cast<double>(frame.step) / kPuckOpaqueStep;
         if (fraction != 0) {
             SolidBrush progress{Color(colours_.baseTranslucent)};
             g.FillPie(&progress, 1.0f, 1.0f, 105.0f, 105.0f, -90.0f, static_cast<REAL>(fraction * -360.0));

@@ -23,10 +23,13 @@ using std::min;
 #include <string>
 #include <vector>
 
+// The animation step at which the puck is fully drawn; a fade runs between it and 0.
+constexpr int kPuckOpaqueStep = 10;
+
 // What a paint reads from the player.
 struct PuckFrame {
     bool animating = false;  // animation direction is not 0
-    int step = 10;           // animation step, 0 to 10
+    int step = kPuckOpaqueStep;  // animation step, 0 to kPuckOpaqueStep
     bool hasItem = false;    // there is a current item
     int64_t elapsed = 0;     // 100-ns units
     int64_t duration = 0;    // 100-ns units; 0 = not measured

@@ -53,7 +53,7 @@ protected:
     {
         int ticks = 0;
         DWORD start = GetTickCount();
-        while (frame_->AnimationDirection() != 0 && GetTickCount() - start < 5000) {
+        while (frame_->AnimationDirection() != CMainFrame::Fade::None && GetTickCount() - start < 5000) {
             MSG m;
             if (PeekMessageW(&m, frame_->m_hWnd, WM_TIMER, WM_TIMER, PM_REMOVE)) {
                 if (m.wParam == CMainFrame::kFadeTimer) ++ticks;
@@ -320,7 +320,7 @@ TEST_F(PlayerTest, ShowControlFadesInOverNineTicks)
     ASSERT_TRUE(frame_->ExecuteCommand(ID_SHOW_CONTROL));
     EXPECT_TRUE(frame_->ShowControl());
     EXPECT_TRUE(frame_->Shown());
-    EXPECT_EQ(frame_->AnimationDirection(), 1);
+    EXPECT_EQ(frame_->AnimationDirection(), CMainFrame::Fade::In);
 
     EXPECT_EQ(CountFadeTicks(), 9);
     EXPECT_TRUE(IsWindowVisible(frame_->m_hWnd));
@@ -328,7 +328,7 @@ TEST_F(PlayerTest, ShowControlFadesInOverNineTicks)
     // Unpinned again, the puck fades out in nine ticks too and hides.
     frame_->ExecuteCommand(ID_SHOW_CONTROL);
     EXPECT_FALSE(frame_->Shown());
-    EXPECT_EQ(frame_->AnimationDirection(), -1);
+    EXPECT_EQ(frame_->AnimationDirection(), CMainFrame::Fade::Out);
     EXPECT_EQ(CountFadeTicks(), 9);
     EXPECT_FALSE(IsWindowVisible(frame_->m_hWnd));
 }

@@ -360,7 +360,7 @@ TEST_F(VideoWndTest, MovingTheWindowDragsThePinnedPuckAlong)
     // Pin the puck: it appears under the cursor, kept away from the video.
     SetCursorPos(60, 60);
     MainFrame->ExecuteCommand(ID_SHOW_CONTROL);
-    ASSERT_TRUE(Pump([] { return MainFrame->Shown() && MainFrame->AnimationDirection() == 0; }));
+    ASSERT_TRUE(Pump([] { return MainFrame->Shown() && MainFrame->AnimationDirection() == CMainFrame::Fade::None; }));
     const RECT puck = ScreenRectOf(MainFrame->m_hWnd);
     const RECT video = ScreenRectOf(Video());
     const POINT grab = Centre(video);
