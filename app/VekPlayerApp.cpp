@@ -43,10 +43,23 @@ bool CVekPlayerApp::InitInstance()
     Gdiplus::GdiplusStartupInput gdiplusInput;
     Gdiplus::GdiplusStartup(&m_gdiplusToken, &gdiplusInput, nullptr);
 
-    CMainFrame* frame = NewPlayerWindow(m_shared, this, std::move(m_files));
+    CMainFrame* frame = MakePlayerWindow(m_shared, std::move(m_files));
+    if (!frame) return false;
     m_pMainWnd = frame;
-    frame->LoadFrame(IDR_MAINFRAME, 0xCF8000);
+    if (!frame->LoadFrame(IDR_MAINFRAME, 0xCF8000)) {
+        // No window came of it (its creation was refused, or the manager thread could
+        // not start): the object never became the window's and is still ours. Nothing
+        // would ever end the message loop, so the program ends here, quietly.
+        m_pMainWnd = nullptr;
+        delete frame;
+        return false;
+    }
     return true;
+}
+
+CMainFrame* CVekPlayerApp::MakePlayerWindow(SharedState& shared, std::unique_ptr<FileList> files)
+{
+    return NewPlayerWindow(shared, this, std::move(files));
 }
 
 int CVekPlayerApp::ExitInstance()

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+class CMainFrame;
+
 // The application object: walks the command line, starts OLE and GDI+, and creates
 // the player window with everything it is wired to.
 class CVekPlayerApp : public CWinApp, public AppServices {
@@ -27,6 +29,10 @@ public:
 
     // Starts exePath with commandLine; nothing is reported on failure.
     static void StartSecondInstance(const std::wstring& exePath, const std::wstring& commandLine);
+
+protected:
+    // The player window object, not yet created; the program's is NewPlayerWindow's.
+    virtual CMainFrame* MakePlayerWindow(SharedState& shared, std::unique_ptr<FileList> files);
 
 private:
     std::unique_ptr<FileList> m_files;

@@ -55,6 +55,12 @@ bool CWinThread::CreateThread(int priority)
     ResumeThread(h);
     HANDLE waits[2] = {started_.get(), h};
     WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+    if (!messageWnd_) {
+        // Nothing could ever be posted to it; it ends by itself (see ThreadMain), and
+        // only then may the caller free this object.
+        WaitForSingleObject(h, INFINITE);
+        return false;
+    }
     return true;
 }
 
@@ -67,7 +73,12 @@ DWORD WINAPI CWinThread::ThreadMain(void* param)
 {
     CWinThread* self = static_cast<CWinThread*>(param);
     currentThread = self;
-    self->CreateMessageWindow();
+    if (!self->CreateMessageWindow()) {
+        // CreateThread reports the failure and the creator keeps the object.
+        currentThread = nullptr;
+        SetEvent(self->started_.get());
+        return 1;
+    }
     SetEvent(self->started_.get());
 
     int code;

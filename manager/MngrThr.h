@@ -17,8 +17,9 @@ public:
     ~CMngrThr() override;
 
     // Starts the thread for the player window; returns once codes can be posted to it.
-    // Main thread.
-    bool Start(HWND player);
+    // False when the thread or its message window could not be made; the thread is not
+    // running then. Main thread. Virtual so that a test can stand in a failing start.
+    virtual bool Start(HWND player);
 
     // Posts a code to the thread (any thread); see Protocol.h.
     template <ToManager Code, class... Args>

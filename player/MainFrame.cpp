@@ -54,7 +54,11 @@ bool CMainFrame::PreCreateWindow(CREATESTRUCTW& cs)
 
 LRESULT CMainFrame::OnCreate(CREATESTRUCTW*)
 {
-    if (manager_ && !manager_->Start(m_hWnd)) manager_.reset();
+    // Without its manager thread the player would wait for codes that never come.
+    if (manager_ && !manager_->Start(m_hWnd)) {
+        manager_.reset();
+        return -1;
+    }
 
     hotRegions_ = {
         {HOT_PLAYPAUSE, {40, 43, 69, 72}, false}, {HOT_NEXT, {74, 53, 92, 71}, false},
@@ -94,12 +98,27 @@ void CMainFrame::OnDestroy()
 void CMainFrame::WaitForManagerThread()
 {
     if (!manager_) return;
+    // Sent messages are handled meanwhile: the manager window may be closing and
+    // waiting for its code 7 to be answered.
     HANDLE handle = manager_->ThreadHandle();
-    while (MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+    const ULONGLONG deadline = GetTickCount64() + kManagerExitWait;
+    DWORD result;
+    for (;;) {
+        const ULONGLONG now = GetTickCount64();
+        const DWORD left = now < deadline ? static_cast<DWORD>(deadline - now) : 0;
+        result = MsgWaitForMultipleObjects(1, &handle, FALSE, left, QS_SENDMESSAGE);
+        if (result != WAIT_OBJECT_0 + 1) break;
         MSG msg;
         PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     }
-    manager_.reset();
+    if (result == WAIT_OBJECT_0) {
+        manager_.reset();
+        return;
+    }
+    // The thread is stuck (in a platform call, say) and the program ends without it.
+    // Its object may still be in use there, so it is left alive; the database stays
+    // whole because every edit is one transaction.
+    (void)manager_.release();
 }
 
 void CMainFrame::OnClose()
@@ -168,6 +187,15 @@ CVideoRenderer* CMainFrame::VideoRenderer() const
     return engine_ ? engine_->GetRenderer() : nullptr;
 }
 
+void CMainFrame::OnVideoWindowGone()
+{
+    videoWnd_ = nullptr;
+    // Full screen belongs to the video window: it ends with it, and the cursor hidden
+    // over it shows again over whatever comes up instead.
+    video_.fullScreen = false;
+    SetCursorShown(true);
+}
+
 bool CMainFrame::GraphRunning() const
 {
     return engine_ && engine_->GetState() == CPlayEngine::STATE_RUNNING;
@@ -220,6 +248,14 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     case WM_LBUTTONUP:
         OnLButtonUp({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
         return Default();
+    case WM_CAPTURECHANGED:
+        // Another window took the mouse (a menu, a drag elsewhere, the fade's cancel):
+        // the button-up that would end the press or the ring drag goes elsewhere.
+        if (reinterpret_cast<HWND>(lp) != m_hWnd) CancelMouseTracking();
+        return 0;
+    case WM_CANCELMODE:
+        CancelMouseTracking();
+        return Default();  // releases the capture
     case WM_LBUTTONDBLCLK:
         OnDoubleClick();
         return Default();

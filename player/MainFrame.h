@@ -106,6 +106,8 @@ public:
 
     static constexpr UINT_PTR kTrackTimer = 393;  // 100 ms: position and scrolling
     static constexpr UINT_PTR kFadeTimer = 168;   // 20 ms: appearing and fading
+    // The longest the player waits for the manager thread to end when it goes, in ms.
+    static constexpr DWORD kManagerExitWait = 10000;
 
 protected:
     bool PreCreateWindow(CREATESTRUCTW& cs) override;
@@ -144,6 +146,8 @@ private:
     void OnLButtonDown(POINT pt);
     void OnMouseMove(POINT pt);
     void OnLButtonUp(POINT pt);
+    // The mouse was taken away in the middle of a press or a ring drag: forget both.
+    void CancelMouseTracking();
     void OnMButtonUp();
     void OnActivate(UINT state, HWND other);
     void OnExitSizeMove();
@@ -228,7 +232,7 @@ private:
     void RunPlayerCommand(UINT id) override { ExecuteCommand(id); }
     CVideoRenderer* VideoRenderer() const override;
     bool GraphRunning() const override;
-    void OnVideoWindowGone() override { videoWnd_ = nullptr; }
+    void OnVideoWindowGone() override;
 
     SharedState& shared_;
     std::unique_ptr<CMngrThr> manager_;

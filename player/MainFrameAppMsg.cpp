@@ -70,17 +70,18 @@ void CMainFrame::OnManagerState(LPARAM state)
 
 void CMainFrame::OnFollowMove(bool end)
 {
-    if (!ShowControl()) return;
     MoveLink link;
     if (end) {
-        if (!shared_.TakeMoveLink(link)) return;
+        // The move is over: its record goes now, also when the puck does not follow,
+        // or the next show would jump to where this move ended.
+        if (!shared_.TakeMoveLink(link) || !ShowControl()) return;
         RECT r = {link.x - link.dx, link.y - link.dy, link.x - link.dx + 108, link.y - link.dy + 108};
         MoveIntoArea(r, WorkAreaNearWindow(m_hWnd));
         settings_.mainPos = {r.left, r.top};
         SetWindowPos(m_hWnd, nullptr, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return;
     }
-    if (!shared_.ReadMoveLink(link)) return;
+    if (!ShowControl() || !shared_.ReadMoveLink(link)) return;
     SetWindowPos(m_hWnd, nullptr, link.x - link.dx, link.y - link.dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -33,7 +33,9 @@ void CMainFrame::SwitchStyle(bool taskbar)
 
 void CMainFrame::ApplyCursorRule()
 {
-    if (shown_ != cursorShown_ && (shown_ || (video_.fullScreen && !contextMenuOpen_))) {
+    // The cursor is hidden only over full-screen video, never without a video window.
+    const bool overFullScreenVideo = videoWnd_ && video_.fullScreen;
+    if (shown_ != cursorShown_ && (shown_ || (overFullScreenVideo && !contextMenuOpen_))) {
         cursorShown_ = shown_;
         ShowCursor(shown_ ? TRUE : FALSE);
     }
@@ -225,6 +227,19 @@ void CMainFrame::OnLButtonUp(POINT)
     if (ringDragging_) {
         ReleaseCapture();
         ringDragging_ = false;
+    }
+}
+
+void CMainFrame::CancelMouseTracking()
+{
+    ringDragging_ = false;
+    if (!pressed_) return;
+    HotRegion* region = pressed_;
+    pressed_ = nullptr;
+    if (region->pressed) {
+        region->pressed = false;
+        painter_.DropButtonImage();
+        RedrawPuck();
     }
 }
 

@@ -83,16 +83,20 @@ float VideoGeometry::Fit(SIZE display, SIZE box, bool fullScreen)
     return static_cast<float>(zoomW) / static_cast<float>(displayW);
 }
 
-void VideoGeometry::Zoom(SIZE display, float factor, bool fullScreen, SIZE workArea)
+float VideoGeometry::Zoom(SIZE display, float factor, bool fullScreen, SIZE workArea)
 {
     displayW = std::max<int>(display.cx, 1);
     displayH = std::max<int>(display.cy, 1);
+    const int shorter = std::min(displayW, displayH);
+    const float minFactor = shorter > kMinZoomedSide ? static_cast<float>(kMinZoomedSide) / shorter : 1.0f;
+    factor = std::max(factor, minFactor);
     zoomH = ToInteger(factor * displayH);
     zoomW = ToInteger(factor * displayW);
     if (!fullScreen) {
         winW = std::min<int>(zoomW, workArea.cx);
         winH = std::min<int>(zoomH, workArea.cy);
     }
+    return factor;
 }
 
 void VideoGeometry::UpdateCentreFractions()

@@ -21,6 +21,9 @@ enum SizingEdge : int {
 };
 
 constexpr int kSizingBorder = 6;
+// The smallest the zoomed video gets on its shorter side, in pixels: still a picture
+// with room inside the sizing border.
+constexpr int kMinZoomedSide = 32;
 
 // The edge under a client point of a window of the given size: a border 6 pixels wide.
 int SizingEdgeAt(POINT client, int winW, int winH);
@@ -50,8 +53,10 @@ struct VideoGeometry {
     // full screen the window takes the whole box. Returns the zoom factor zoomW/displayW.
     float Fit(SIZE display, SIZE box, bool fullScreen);
     // Applies a zoom factor to the display size; windowed, the window follows the zoom
-    // up to the work area.
-    void Zoom(SIZE display, float factor, bool fullScreen, SIZE workArea);
+    // up to the work area. Zooming out stops where the zoomed video's shorter side is
+    // kMinZoomedSide pixels (a video smaller than that stops at its own size), so the
+    // zoomed size never reaches 0 by 0. Returns the factor applied.
+    float Zoom(SIZE display, float factor, bool fullScreen, SIZE workArea);
     // Recomputes the pan limits; recentre shows the middle of the video, otherwise the
     // point at the centre fractions stays in the middle.
     void UpdatePan(bool recentre);

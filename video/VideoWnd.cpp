@@ -56,6 +56,13 @@ LRESULT CVideoWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         case WM_LBUTTONUP:
             OnLButtonUp();
             return 0;
+        case WM_CAPTURECHANGED:
+            // Another window took the mouse; the button-up that ends a pan goes there.
+            if (reinterpret_cast<HWND>(lp) != m_hWnd) CancelPanning();
+            return 0;
+        case WM_CANCELMODE:
+            CancelPanning();
+            return Default();  // releases the capture
         case WM_LBUTTONDBLCLK:
             host_.RunPlayerCommand(ID_VIEW_FULLSCREEN);
             return 0;

@@ -75,6 +75,8 @@ private:
     void OnLButtonDown(POINT client);
     void OnMouseMove(POINT client);
     void OnLButtonUp();
+    // The mouse was taken away during a pan drag: the drag ends where it is.
+    void CancelPanning() { panning_ = false; }
     void OnCursorTimer();
     void NoteMouseActivity();
 

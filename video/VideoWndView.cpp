@@ -52,7 +52,7 @@ void CVideoWnd::ApplyZoom(SIZE displaySize)
 {
     if (!RendererWithVideo()) return;
     const RECT area = WorkAreaNearWindow(m_hWnd);
-    geometry_.Zoom(displaySize, state_.zoomFactor, state_.fullScreen, SizeOf(area));
+    state_.zoomFactor = geometry_.Zoom(displaySize, state_.zoomFactor, state_.fullScreen, SizeOf(area));
     if (!state_.fullScreen) {
         RECT r = CentredRect(geometry_.winW, geometry_.winH, state_.centre);
         MoveIntoArea(r, area);

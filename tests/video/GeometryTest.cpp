@@ -93,6 +93,48 @@ TEST(GeometryTest, ZoomStepsPassThroughOneAndSizeTheWindow)
     EXPECT_EQ(216, g.maxPanY);
 }
 
+struct ZoomBoundCase {
+    const char* name;
+    SIZE display;
+    float factor;
+    SIZE zoom;
+    float applied;
+};
+
+TEST(GeometryTest, ZoomingOutStopsAtTheSmallestZoomedSize)
+{
+    const SIZE work = {1280, 984};
+    const ZoomBoundCase cases[] = {
+        {"landscape, far below", {320, 240}, 0.001f, {43, 32}, 32.0f / 240},
+        {"landscape, just above", {320, 240}, 0.14f, {45, 34}, 0.14f},
+        {"portrait", {240, 480}, 0.0f, {32, 64}, 32.0f / 240},
+        {"wide", {1920, 800}, 0.0001f, {77, 32}, 32.0f / 800},
+        {"smaller than the bound", {20, 16}, 0.5f, {20, 16}, 1.0f},
+        {"no size reported", {0, 0}, 0.001f, {1, 1}, 1.0f},
+    };
+    for (const ZoomBoundCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        VideoGeometry g;
+        g.Fit(c.display, work, false);
+        g.UpdatePan(true);
+        const float applied = g.Zoom(c.display, c.factor, false, work);
+        EXPECT_FLOAT_EQ(c.applied, applied);
+        EXPECT_EQ(c.zoom.cx, g.zoomW);
+        EXPECT_EQ(c.zoom.cy, g.zoomH);
+        EXPECT_EQ(c.zoom.cx, g.winW);
+        EXPECT_EQ(c.zoom.cy, g.winH);
+        // The arithmetic behind the pan and the source stays finite.
+        g.UpdatePan(false);
+        g.UpdateCentreFractions();
+        EXPECT_FLOAT_EQ(0.5f, g.centreFracX);
+        EXPECT_FLOAT_EQ(0.5f, g.centreFracY);
+        const MFVideoNormalizedRect source = g.Source(false);
+        EXPECT_FLOAT_EQ(0.0f, source.left);
+        EXPECT_FLOAT_EQ(1.0f, source.right);
+        EXPECT_FLOAT_EQ(1.0f, source.bottom);
+    }
+}
+
 TEST(GeometryTest, ZoomingKeepsThePointInTheMiddle)
 {
     VideoGeometry g;

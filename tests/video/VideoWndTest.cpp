@@ -460,3 +460,92 @@ TEST_F(VideoWndTest, EscapeInTheVideoWindowClosesTheMediumWhileTheManagerIsOpen)
     ASSERT_TRUE(Pump([] { return VideoWindow() == nullptr; }));
     EXPECT_NE(nullptr, MainFrame);
 }
+
+TEST_F(VideoWndTest, LeavingTheVideoWindowInFullScreenLeavesFullScreen)
+{
+    StartPlayer();
+    PlayVideo();
+    Key(VK_RETURN);
+    ASSERT_TRUE(Pump([] { return VState().fullScreen; }));
+    ASSERT_TRUE(Pump([] { return !MainFrame->CursorShown(); }));
+
+    // A sound-only medium takes the video window away.
+    Play(L"tone.wav");
+    ASSERT_TRUE(Pump([] { return VideoWindow() == nullptr; }));
+    EXPECT_FALSE(VState().fullScreen);
+    EXPECT_TRUE(MainFrame->CursorShown());
+
+    // The puck pinned and let go again over the manager window: the cursor stays.
+    MainFrame->ExecuteCommand(ID_SHOW_CONTROL);
+    ASSERT_TRUE(MainFrame->Shown());
+    MainFrame->ExecuteCommand(ID_SHOW_CONTROL);
+    ASSERT_FALSE(MainFrame->Shown());
+    EXPECT_TRUE(MainFrame->CursorShown());
+
+    // The next video opens in a window.
+    PlayVideo();
+    EXPECT_FALSE(VState().fullScreen);
+    EXPECT_EQ(320, SizeOf(ScreenRectOf(Video())).cx);
+}
+
+TEST_F(VideoWndTest, PanDragEndsWhenTheMouseIsTakenAway)
+{
+    StartPlayer();
+    PlayVideo();
+    VState().zoomFactor = 5.0f;
+    MainFrame->Engine()->ZoomVideoWindow();
+    const VideoGeometry& g = VideoWindow()->Geometry();
+    ASSERT_GT(g.maxPanX, 0);
+    const RECT r = ScreenRectOf(Video());
+    const POINT inside = {SizeOf(r).cx / 2, SizeOf(r).cy / 2};
+    HWND thief = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, thief);
+
+    struct Case {
+        const char* name;
+        std::function<void()> takeAway;
+    };
+    const Case cases[] = {
+        {"another window captures the mouse", [&] { SetCapture(thief); }},
+        {"WM_CANCELMODE", [] { SendMessageW(Video(), WM_CANCELMODE, 0, 0); }},
+        {"the capture released from outside", [] { ReleaseCapture(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetCursorPos(r.left + inside.x, r.top + inside.y);
+        SendMessageW(Video(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Video()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        SendMessageW(Video(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inside.x, inside.y));
+        ASSERT_EQ(Video(), GetCapture());
+        c.takeAway();
+        ReleaseCapture();
+        const int panX = g.panX;
+        const int panY = g.panY;
+        // The mouse merely passes over the window later.
+        SendMessageW(Video(), WM_MOUSEMOVE, 0, MAKELPARAM(inside.x - 100, inside.y - 50));
+        EXPECT_EQ(panX, g.panX);
+        EXPECT_EQ(panY, g.panY);
+    }
+    DestroyWindow(thief);
+}
+
+TEST_F(VideoWndTest, ZoomingOutStopsAtTheSmallestZoomedSize)
+{
+    StartPlayer();
+    PlayVideo();
+    // Far more steps than it takes a 320 by 240 video to round down to nothing.
+    for (int i = 0; i < 300; ++i)
+        MainFrame->ExecuteCommand(ID_VIEW_ZOOMOUT);
+    const VideoGeometry& g = VideoWindow()->Geometry();
+    EXPECT_EQ(kMinZoomedSide, g.zoomH);
+    EXPECT_EQ(43, g.zoomW);  // 42.67, the aspect kept
+    EXPECT_FLOAT_EQ(static_cast<float>(kMinZoomedSide) / 240, VState().zoomFactor);
+    EXPECT_EQ(43, SizeOf(ScreenRectOf(Video())).cx);
+    EXPECT_EQ(kMinZoomedSide, SizeOf(ScreenRectOf(Video())).cy);
+    EXPECT_FLOAT_EQ(0.5f, g.centreFracX);
+    EXPECT_FLOAT_EQ(0.5f, g.centreFracY);
+    EXPECT_EQ(L"quad (13%)", MainFrame->MenuHeaderText());
+
+    // One step in grows it again at once.
+    MainFrame->ExecuteCommand(ID_VIEW_ZOOMIN);
+    EXPECT_GT(g.zoomH, kMinZoomedSide);
+}
