@@ -22,7 +22,7 @@ CVekPlayerApp::~CVekPlayerApp() = default;
 
 bool CVekPlayerApp::InitInstance()
 {
-    if (WalkCommandLine(ProcessArguments(), m_files)) {
+    if (WalkCommandLine(ProcessArguments(), files_)) {
         RegisterRememberedExtensions();
         return false;
     }
@@ -38,19 +38,19 @@ bool CVekPlayerApp::InitInstance()
         MessageBoxW(nullptr, text, L"Plumora", MB_OK);
         return false;
     }
-    m_oleStarted = true;
+    oleStarted_ = true;
 
     Gdiplus::GdiplusStartupInput gdiplusInput;
-    Gdiplus::GdiplusStartup(&m_gdiplusToken, &gdiplusInput, nullptr);
+    Gdiplus::GdiplusStartup(&gdiplusToken_, &gdiplusInput, nullptr);
 
-    CMainFrame* frame = MakePlayerWindow(m_shared, std::move(m_files));
+    CMainFrame* frame = MakePlayerWindow(shared_, std::move(files_));
     if (!frame) return false;
-    m_pMainWnd = frame;
+    mainWnd_ = frame;
     if (!frame->LoadFrame(IDR_MAINFRAME, 0xCF8000)) {
         // No window came of it (its creation was refused, or the manager thread could
         // not start): the object never became the window's and is still ours. Nothing
         // would ever end the message loop, so the program ends here, quietly.
-        m_pMainWnd = nullptr;
+        mainWnd_ = nullptr;
         delete frame;
         return false;
     }
@@ -64,13 +64,13 @@ CMainFrame* CVekPlayerApp::MakePlayerWindow(SharedState& shared, std::unique_ptr
 
 int CVekPlayerApp::ExitInstance()
 {
-    if (m_gdiplusToken) {
-        Gdiplus::GdiplusShutdown(m_gdiplusToken);
-        m_gdiplusToken = 0;
+    if (gdiplusToken_) {
+        Gdiplus::GdiplusShutdown(gdiplusToken_);
+        gdiplusToken_ = 0;
     }
-    if (m_oleStarted) {
+    if (oleStarted_) {
         OleUninitialize();
-        m_oleStarted = false;
+        oleStarted_ = false;
     }
     return CWinApp::ExitInstance();
 }

@@ -35,8 +35,8 @@ protected:
     virtual CMainFrame* MakePlayerWindow(SharedState& shared, std::unique_ptr<FileList> files);
 
 private:
-    std::unique_ptr<FileList> m_files;
-    SharedState m_shared;
-    ULONG_PTR m_gdiplusToken = 0;
-    bool m_oleStarted = false;
+    std::unique_ptr<FileList> files_;
+    SharedState shared_;
+    ULONG_PTR gdiplusToken_ = 0;
+    bool oleStarted_ = false;
 };

@@ -2,7 +2,7 @@
 
 CWinApp::CWinApp()
 {
-    m_bAutoDelete = false;
+    autoDelete_ = false;
 }
 
 CWinApp::~CWinApp() = default;
@@ -14,8 +14,8 @@ bool CWinApp::InitInstance()
 
 int CWinApp::WinMain(HINSTANCE instance, int showCmd)
 {
-    m_hInstance = instance;
-    m_nCmdShow = showCmd;
+    instance_ = instance;
+    showCmd_ = showCmd;
     AttachToCurrentThread();
     if (!InitInstance()) {
         // The main window may exist already; it goes with the object.

@@ -14,6 +14,6 @@ public:
 
     bool InitInstance() override;
 
-    HINSTANCE m_hInstance = nullptr;
-    int m_nCmdShow = SW_SHOWNORMAL;
+    HINSTANCE instance_ = nullptr;
+    int showCmd_ = SW_SHOWNORMAL;
 };

@@ -12,7 +12,7 @@
 
 class CCmdUI {
 public:
-    explicit CCmdUI(UINT id, HMENU menu = nullptr, UINT index = 0) : m_nID(id), menu_(menu), index_(index) {}
+    explicit CCmdUI(UINT id, HMENU menu = nullptr, UINT index = 0) : id_(id), menu_(menu), index_(index) {}
 
     void Enable(bool on = true) { enabled_ = on; }
     // 0 clear, 1 checked.
@@ -23,7 +23,7 @@ public:
     // Applies the outcome to the menu item this object stands for.
     void ApplyToMenu() const;
 
-    const UINT m_nID;
+    const UINT id_;
 
 private:
     HMENU menu_;

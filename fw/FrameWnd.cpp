@@ -4,7 +4,7 @@
 
 bool CFrameWnd::LoadFrame(UINT id, DWORD style, CWnd* parent)
 {
-    m_nIDResource = id;
+    resourceId_ = id;
     HINSTANCE instance = GetModuleHandleW(nullptr);
 
     std::wstring title;
@@ -15,13 +15,13 @@ bool CFrameWnd::LoadFrame(UINT id, DWORD style, CWnd* parent)
         size_t nl = title.find(L'\n');
         if (nl != std::wstring::npos) title.erase(nl);
     }
-    m_hAccel = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(id));
+    accel_ = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(id));
     HMENU menu = LoadMenuW(instance, MAKEINTRESOURCEW(id));
 
     CREATESTRUCTW cs = {};
     cs.hInstance = instance;
     cs.hMenu = menu;
-    cs.hwndParent = parent ? parent->m_hWnd : nullptr;
+    cs.hwndParent = parent ? parent->hwnd_ : nullptr;
     cs.style = style & ~FWS_ADDTOTITLE;
     cs.x = cs.y = cs.cx = cs.cy = CW_USEDEFAULT;
     cs.lpszName = title.c_str();
@@ -34,11 +34,11 @@ bool CFrameWnd::LoadFrame(UINT id, DWORD style, CWnd* parent)
         cs.lpszClass = RegisterWndClass(CS_DBLCLKS, LoadCursorW(nullptr, IDC_ARROW),
                                         reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), icon);
     }
-    m_hMenu = cs.hMenu;
+    menu_ = cs.hMenu;
     if (!CreateEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, cs.style, cs.x, cs.y, cs.cx, cs.cy, cs.hwndParent,
                   cs.hMenu)) {
-        if (m_hMenu) DestroyMenu(m_hMenu);
-        m_hMenu = nullptr;
+        if (menu_) DestroyMenu(menu_);
+        menu_ = nullptr;
         return false;
     }
     SetAutoDelete();
@@ -52,8 +52,8 @@ bool CFrameWnd::PreCreateWindow(CREATESTRUCTW&)
 
 bool CFrameWnd::PreTranslateMessage(MSG* msg)
 {
-    if (m_hAccel && msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST)
-        return TranslateAcceleratorW(m_hWnd, m_hAccel, msg) != 0;
+    if (accel_ && msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST)
+        return TranslateAcceleratorW(hwnd_, accel_, msg) != 0;
     return false;
 }
 

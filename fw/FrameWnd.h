@@ -26,9 +26,9 @@ protected:
     virtual bool PreCreateWindow(CREATESTRUCTW& cs);
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
-    UINT m_nIDResource = 0;
-    HACCEL m_hAccel = nullptr;
-    HMENU m_hMenu = nullptr;  // the menu loaded by LoadFrame, if the window kept it
+    UINT resourceId_ = 0;
+    HACCEL accel_ = nullptr;
+    HMENU menu_ = nullptr;  // the menu loaded by LoadFrame, if the window kept it
 
 private:
     void UpdateMenuPopup(HMENU popup);

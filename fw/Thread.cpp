@@ -92,7 +92,7 @@ DWORD WINAPI CWinThread::ThreadMain(void* param)
         self->messageWnd_ = nullptr;
     }
     currentThread = nullptr;
-    if (self->m_bAutoDelete) delete self;
+    if (self->autoDelete_) delete self;
     return static_cast<DWORD>(code);
 }
 
@@ -129,7 +129,7 @@ bool CWinThread::PreTranslateMessage(MSG* msg)
         if (CWnd* wnd = CWnd::FromHandle(hwnd); wnd && wnd->PreTranslateMessage(msg)) return true;
         if (!(GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD)) break;
     }
-    if (m_pMainWnd && m_pMainWnd->m_hWnd && m_pMainWnd->m_hWnd != msg->hwnd && m_pMainWnd->PreTranslateMessage(msg))
+    if (mainWnd_ && mainWnd_->hwnd_ && mainWnd_->hwnd_ != msg->hwnd && mainWnd_->PreTranslateMessage(msg))
         return true;
     return false;
 }

@@ -37,11 +37,11 @@ public:
     // The hidden window that thread messages are posted to; null before the thread runs.
     HWND MessageWindow() const { return messageWnd_; }
 
-    CWnd* m_pMainWnd = nullptr;
+    CWnd* mainWnd_ = nullptr;
     // Delete the object when the thread ends (threads started with CreateThread).
-    bool m_bAutoDelete = true;
-    // Post WM_QUIT when m_pMainWnd is destroyed.
-    bool m_quitWithMainWindow = true;
+    bool autoDelete_ = true;
+    // Post WM_QUIT when mainWnd_ is destroyed.
+    bool quitWithMainWindow_ = true;
 
 protected:
     // Makes this object the current thread's (the main thread's application object).

@@ -54,9 +54,9 @@ CWnd::~CWnd()
 {
     for (Dispatch* d = innermost; d; d = d->outer)
         if (d->wnd == this) d->wnd = nullptr;
-    if (m_hWnd && IsWindow(m_hWnd)) {
-        SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, 0);
-        ::DestroyWindow(m_hWnd);
+    if (hwnd_ && IsWindow(hwnd_)) {
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        ::DestroyWindow(hwnd_);
     }
 }
 
@@ -98,13 +98,13 @@ bool CWnd::CreateEx(DWORD exStyle, const wchar_t* className, const wchar_t* titl
     HWND hwnd = CreateWindowExW(exStyle, className, title, style, x, y, width, height, parent, menu,
                                 GetModuleHandleW(nullptr), this);
     creating = previous;
-    if (!hwnd) m_hWnd = nullptr;
+    if (!hwnd) hwnd_ = nullptr;
     return hwnd != nullptr;
 }
 
 bool CWnd::DestroyWindow()
 {
-    return m_hWnd && ::DestroyWindow(m_hWnd);
+    return hwnd_ && ::DestroyWindow(hwnd_);
 }
 
 bool CWnd::PreTranslateMessage(MSG*)
@@ -114,22 +114,22 @@ bool CWnd::PreTranslateMessage(MSG*)
 
 LRESULT CWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
 {
-    return DefWindowProcW(m_hWnd, msg, wp, lp);
+    return DefWindowProcW(hwnd_, msg, wp, lp);
 }
 
 LRESULT CWnd::Default()
 {
-    return DefWindowProcW(m_hWnd, current_.msg, current_.wp, current_.lp);
+    return DefWindowProcW(hwnd_, current_.msg, current_.wp, current_.lp);
 }
 
 void CWnd::DetachDestroyed(HWND hwnd)
 {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    m_hWnd = nullptr;
+    hwnd_ = nullptr;
     destroyed_ = true;
-    if (CWinThread* thread = AfxGetThread(); thread && thread->m_pMainWnd == this) {
-        thread->m_pMainWnd = nullptr;
-        if (thread->m_quitWithMainWindow) PostQuitMessage(0);
+    if (CWinThread* thread = AfxGetThread(); thread && thread->mainWnd_ == this) {
+        thread->mainWnd_ = nullptr;
+        if (thread->quitWithMainWindow_) PostQuitMessage(0);
     }
 }
 
@@ -139,7 +139,7 @@ LRESULT CALLBACK CWnd::StaticWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     if (!self && creating) {
         self = creating;
         creating = nullptr;
-        self->m_hWnd = hwnd;
+        self->hwnd_ = hwnd;
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
     if (!self) return DefWindowProcW(hwnd, msg, wp, lp);

@@ -15,8 +15,8 @@ public:
     CWnd& operator=(const CWnd&) = delete;
     virtual ~CWnd();
 
-    HWND GetSafeHwnd() const { return m_hWnd; }
-    operator HWND() const { return m_hWnd; }
+    HWND GetSafeHwnd() const { return hwnd_; }
+    operator HWND() const { return hwnd_; }
 
     // The object behind a window of ours, or null.
     static CWnd* FromHandle(HWND hwnd);
@@ -34,13 +34,13 @@ public:
     // true means it was handled.
     virtual bool PreTranslateMessage(MSG* msg);
 
-    LRESULT SendMessage(UINT msg, WPARAM wp = 0, LPARAM lp = 0) const { return ::SendMessageW(m_hWnd, msg, wp, lp); }
+    LRESULT SendMessage(UINT msg, WPARAM wp = 0, LPARAM lp = 0) const { return ::SendMessageW(hwnd_, msg, wp, lp); }
     bool PostMessage(UINT msg, WPARAM wp = 0, LPARAM lp = 0) const
     {
-        return ::PostMessageW(m_hWnd, msg, wp, lp) != FALSE;
+        return ::PostMessageW(hwnd_, msg, wp, lp) != FALSE;
     }
 
-    HWND m_hWnd = nullptr;
+    HWND hwnd_ = nullptr;
 
 protected:
     virtual LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp);

@@ -16,13 +16,13 @@ CMngrThr::~CMngrThr() = default;
 bool CMngrThr::Start(HWND player)
 {
     player_ = player;
-    m_bAutoDelete = false;  // the player deletes the object after waiting for the thread
+    autoDelete_ = false;  // the player deletes the object after waiting for the thread
     return CreateThread(THREAD_PRIORITY_NORMAL) && MessageWindow();
 }
 
 bool CMngrThr::InitInstance()
 {
-    m_pMainWnd = nullptr;  // closing the manager window never ends the thread
+    mainWnd_ = nullptr;  // closing the manager window never ends the thread
 
     FILETIME now;
     GetSystemTimeAsFileTime(&now);

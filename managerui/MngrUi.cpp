@@ -5,7 +5,7 @@
 bool CMngrUi::ShowWindow(CMngrThr& thread)
 {
     if (slot_.frame) {
-        SetForegroundWindow(slot_.frame->m_hWnd);
+        SetForegroundWindow(slot_.frame->hwnd_);
         return false;
     }
     auto* frame = new CMngrFrm(thread, slot_);
@@ -13,8 +13,8 @@ bool CMngrUi::ShowWindow(CMngrThr& thread)
         delete frame;
         return false;
     }
-    ::ShowWindow(frame->m_hWnd, SW_SHOWNORMAL);
-    SetForegroundWindow(frame->m_hWnd);
+    ::ShowWindow(frame->hwnd_, SW_SHOWNORMAL);
+    SetForegroundWindow(frame->hwnd_);
     return true;
 }
 

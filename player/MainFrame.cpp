@@ -55,7 +55,7 @@ bool CMainFrame::PreCreateWindow(CREATESTRUCTW& cs)
 LRESULT CMainFrame::OnCreate(CREATESTRUCTW*)
 {
     // Without its manager thread the player would wait for codes that never come.
-    if (manager_ && !manager_->Start(m_hWnd)) {
+    if (manager_ && !manager_->Start(hwnd_)) {
         manager_.reset();
         return -1;
     }
@@ -65,7 +65,7 @@ LRESULT CMainFrame::OnCreate(CREATESTRUCTW*)
         {HOT_PREVIOUS, {17, 53, 35, 71}, false},  {HOT_REPEAT, {34, 79, 52, 86}, false},
         {HOT_SHUFFLE, {57, 79, 75, 86}, false},
     };
-    engine_ = std::make_unique<CPlayEngine>(m_hWnd, static_cast<CPlayEngineHost&>(*this));
+    engine_ = std::make_unique<CPlayEngine>(hwnd_, static_cast<CPlayEngineHost&>(*this));
 
     if (files_ && !files_->empty()) {
         PostToManager<ToManager::PlayFiles>(std::move(files_));
@@ -74,14 +74,14 @@ LRESULT CMainFrame::OnCreate(CREATESTRUCTW*)
         RefreshTitle();
     }
     // Files dropped from the shell replace the queue and play.
-    DragAcceptFiles(m_hWnd, TRUE);
-    SetTimer(m_hWnd, kTrackTimer, 100, nullptr);
+    DragAcceptFiles(hwnd_, TRUE);
+    SetTimer(hwnd_, kTrackTimer, 100, nullptr);
     return 0;
 }
 
 void CMainFrame::OnDestroy()
 {
-    KillTimer(m_hWnd, kTrackTimer);
+    KillTimer(hwnd_, kTrackTimer);
     DestroyVideoWindow();
     if (engine_) {
         engine_->ReleaseGraph();
@@ -130,7 +130,7 @@ void CMainFrame::OnClose()
         SendMessage(WM_CANCELMODE);
         animStep_ = kFadeOutFirstStep;
         RedrawPuck();
-        SetTimer(m_hWnd, kFadeTimer, kFadeTickMs, nullptr);
+        SetTimer(hwnd_, kFadeTimer, kFadeTickMs, nullptr);
     } else {
         DestroyWindow();
     }
@@ -174,7 +174,7 @@ int CMainFrame::VideoRendererIndex() const
 HWND CMainFrame::GetVideoWindow()
 {
     if (!videoWnd_) videoWnd_ = CVideoWnd::Create(*this, video_, shared_);
-    return videoWnd_ ? videoWnd_->m_hWnd : nullptr;
+    return videoWnd_ ? videoWnd_->hwnd_ : nullptr;
 }
 
 void CMainFrame::DestroyVideoWindow()
@@ -251,7 +251,7 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     case WM_CAPTURECHANGED:
         // Another window took the mouse (a menu, a drag elsewhere, the fade's cancel):
         // the button-up that would end the press or the ring drag goes elsewhere.
-        if (reinterpret_cast<HWND>(lp) != m_hWnd) CancelMouseTracking();
+        if (reinterpret_cast<HWND>(lp) != hwnd_) CancelMouseTracking();
         return 0;
     case WM_CANCELMODE:
         CancelMouseTracking();

@@ -228,7 +228,7 @@ private:
     void OnGraphEvent(long code, LONG_PTR param1) override;
 
     // VideoHost (the rest is public above).
-    HWND PlayerWindow() const override { return m_hWnd; }
+    HWND PlayerWindow() const override { return hwnd_; }
     void RunPlayerCommand(UINT id) override { ExecuteCommand(id); }
     CVideoRenderer* VideoRenderer() const override;
     bool GraphRunning() const override;

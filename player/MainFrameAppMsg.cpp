@@ -76,18 +76,18 @@ void CMainFrame::OnFollowMove(bool end)
         // or the next show would jump to where this move ended.
         if (!shared_.TakeMoveLink(link) || !ShowControl()) return;
         RECT r = {link.x - link.dx, link.y - link.dy, link.x - link.dx + 108, link.y - link.dy + 108};
-        MoveIntoArea(r, WorkAreaNearWindow(m_hWnd));
+        MoveIntoArea(r, WorkAreaNearWindow(hwnd_));
         settings_.mainPos = {r.left, r.top};
-        SetWindowPos(m_hWnd, nullptr, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hwnd_, nullptr, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return;
     }
     if (!ShowControl() || !shared_.ReadMoveLink(link)) return;
-    SetWindowPos(m_hWnd, nullptr, link.x - link.dx, link.y - link.dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd_, nullptr, link.x - link.dx, link.y - link.dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CMainFrame::ShowMessage(const std::wstring& text, bool alsoOnTag)
 {
-    painter_.ShowMessage(text, m_hWnd);
+    painter_.ShowMessage(text, hwnd_);
     RedrawPuck();
     if (alsoOnTag && videoWnd_) ShowTag(text);
 }
@@ -95,8 +95,8 @@ void CMainFrame::ShowMessage(const std::wstring& text, bool alsoOnTag)
 void CMainFrame::RefreshTitle()
 {
     std::wstring caption = current_ ? current_->title + L" - Plumora" : std::wstring(L"Plumora");
-    SetWindowTextW(m_hWnd, caption.c_str());
-    if (videoWnd_) SetWindowTextW(videoWnd_->m_hWnd, caption.c_str());
+    SetWindowTextW(hwnd_, caption.c_str());
+    if (videoWnd_) SetWindowTextW(videoWnd_->hwnd_, caption.c_str());
     UpdateMenuHeader();
     ShowMessage(current_ ? current_->title : std::wstring(), false);
     if (videoWnd_) ShowTag(std::wstring());

@@ -50,12 +50,12 @@ void CMainFrame::OnClearLoop(UINT)
 
 void CMainFrame::OnUpdateGotoBookmark(CCmdUI& ui)
 {
-    ui.Enable(clock_.HasBookmark(static_cast<int>(ui.m_nID - ID_GOTO_BOOKMARK1) + 1));
+    ui.Enable(clock_.HasBookmark(static_cast<int>(ui.id_ - ID_GOTO_BOOKMARK1) + 1));
 }
 
 void CMainFrame::OnUpdateLoopMarks(CCmdUI& ui)
 {
-    ui.Enable(clock_.CanLoop(static_cast<int>(ui.m_nID - ID_LOOP_MARKS1) + 1));
+    ui.Enable(clock_.CanLoop(static_cast<int>(ui.id_ - ID_LOOP_MARKS1) + 1));
 }
 
 void CMainFrame::OnUpdateClearLoop(CCmdUI& ui)

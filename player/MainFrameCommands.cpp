@@ -219,7 +219,7 @@ void CMainFrame::OnOpen(UINT)
 
     std::vector<wchar_t> buffer(64 * 1024, L'\0');
     OPENFILENAMEW ofn = {sizeof(ofn)};
-    ofn.hwndOwner = m_hWnd;
+    ofn.hwndOwner = hwnd_;
     ofn.lpstrFilter = filter.c_str();
     ofn.lpstrFile = buffer.data();
     ofn.nMaxFile = static_cast<DWORD>(buffer.size());

@@ -29,7 +29,7 @@ void CMainFrame::OnContextMenu(POINT pt)
         cursorShown_ = true;
         ShowCursor(TRUE);
     }
-    TrackPopupMenu(popup, TPM_LEFTBUTTON, pt.x, pt.y, 0, m_hWnd, nullptr);
+    TrackPopupMenu(popup, TPM_LEFTBUTTON, pt.x, pt.y, 0, hwnd_, nullptr);
     contextMenuOpen_ = false;
     UpdateVisibility(false);
     DestroyMenu(menu);
@@ -38,7 +38,7 @@ void CMainFrame::OnContextMenu(POINT pt)
 bool CMainFrame::OnMeasureItem(MEASUREITEMSTRUCT* mis)
 {
     if (mis->CtlType != ODT_MENU) return false;
-    ScopedDC dc(m_hWnd);
+    ScopedDC dc(hwnd_);
     ScopedSelectObject font(dc.get(), menuFont_ ? static_cast<HGDIOBJ>(menuFont_.get()) : GetStockObject(DEFAULT_GUI_FONT));
     SIZE size{};
     GetTextExtentPoint32W(dc.get(), menuHeader_.c_str(), static_cast<int>(menuHeader_.size()), &size);

@@ -22,13 +22,13 @@ void CMainFrame::SwitchStyle(bool taskbar)
 {
     if (taskbarButton_ == taskbar) return;
     taskbarButton_ = taskbar;
-    if (IsWindowVisible(m_hWnd)) ShowWindow(m_hWnd, SW_HIDE);
-    LONG_PTR ex = GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE);
+    if (IsWindowVisible(hwnd_)) ShowWindow(hwnd_, SW_HIDE);
+    LONG_PTR ex = GetWindowLongPtrW(hwnd_, GWL_EXSTYLE);
     if (taskbar)
         ex = (ex & ~WS_EX_TOOLWINDOW) | WS_EX_APPWINDOW;
     else
         ex = (ex & ~WS_EX_APPWINDOW) | WS_EX_TOOLWINDOW;
-    SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, ex);
+    SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, ex);
 }
 
 void CMainFrame::ApplyCursorRule()
@@ -50,7 +50,7 @@ void CMainFrame::StartFadeOut()
         SendMessage(WM_CANCELMODE);
         animStep_ = kFadeOutFirstStep;
         RedrawPuck();
-        SetTimer(m_hWnd, kFadeTimer, kFadeTickMs, nullptr);
+        SetTimer(hwnd_, kFadeTimer, kFadeTickMs, nullptr);
     }
 }
 
@@ -71,7 +71,7 @@ void CMainFrame::UpdateVisibility(bool force)
         band = HWND_TOPMOST;
         if (shown_) {
             SwitchStyle(false);
-            SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+            SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
             return;
         }
         shown_ = true;
@@ -84,24 +84,24 @@ void CMainFrame::UpdateVisibility(bool force)
         band = settings_.mainOnTop ? HWND_TOPMOST : HWND_NOTOPMOST;
         if (shown_) {
             SwitchStyle(true);
-            SetWindowPos(m_hWnd, band, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+            SetWindowPos(hwnd_, band, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
             return;
         }
         shown_ = true;
         r = {settings_.mainPos.x, settings_.mainPos.y, settings_.mainPos.x + kSize, settings_.mainPos.y + kSize};
-        MoveIntoArea(r, WorkAreaNearWindow(m_hWnd));
+        MoveIntoArea(r, WorkAreaNearWindow(hwnd_));
         SwitchStyle(true);
     }
-    SetForegroundWindow(m_hWnd);
+    SetForegroundWindow(hwnd_);
 
-    SetWindowPos(m_hWnd, band, r.left, r.top, 0, 0, SWP_NOSIZE);
+    SetWindowPos(hwnd_, band, r.left, r.top, 0, 0, SWP_NOSIZE);
     const Fade previous = fade_;
     fade_ = Fade::In;
     if (previous == Fade::None) {
         animStep_ = kFadeInFirstStep;
         RedrawPuck();
-        SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
-        SetTimer(m_hWnd, kFadeTimer, kFadeTickMs, nullptr);
+        SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+        SetTimer(hwnd_, kFadeTimer, kFadeTickMs, nullptr);
     }
     ApplyCursorRule();
 }
@@ -118,7 +118,7 @@ void CMainFrame::OnFadeTimer()
     if (fade_ == Fade::In) {
         if (++animStep_ >= kOpaqueStep) {
             animStep_ = kOpaqueStep;
-            KillTimer(m_hWnd, kFadeTimer);
+            KillTimer(hwnd_, kFadeTimer);
             fade_ = Fade::None;
         }
         RedrawPuck();
@@ -129,8 +129,8 @@ void CMainFrame::OnFadeTimer()
         return;
     }
     animStep_ = 0;
-    KillTimer(m_hWnd, kFadeTimer);
-    ShowWindow(m_hWnd, SW_HIDE);
+    KillTimer(hwnd_, kFadeTimer);
+    ShowWindow(hwnd_, SW_HIDE);
     if (Exiting()) {
         DestroyWindow();
     } else {
@@ -158,7 +158,7 @@ PuckFrame CMainFrame::MakeFrame() const
 void CMainFrame::RedrawPuck()
 {
     if (!shown_ && fade_ == Fade::None) return;
-    painter_.Redraw(m_hWnd, MakeFrame());
+    painter_.Redraw(hwnd_, MakeFrame());
 }
 
 void CMainFrame::SeekToRingPoint(POINT pt)
@@ -172,7 +172,7 @@ void CMainFrame::OnLButtonDown(POINT pt)
         if (PtInRect(&region.rect, pt)) {
             pressed_ = &region;
             region.pressed = true;
-            SetCapture(m_hWnd);
+            SetCapture(hwnd_);
             painter_.DropButtonImage();
             RedrawPuck();
             return;
@@ -181,7 +181,7 @@ void CMainFrame::OnLButtonDown(POINT pt)
     if (OnSeekRing(pt)) {
         ringDragging_ = true;
         lastRingPoint_ = pt;
-        SetCapture(m_hWnd);
+        SetCapture(hwnd_);
         SeekToRingPoint(pt);
         return;
     }
@@ -261,7 +261,7 @@ void CMainFrame::OnExitSizeMove()
 {
     if (ShowControl() || !TransientMode()) {
         RECT r;
-        GetWindowRect(m_hWnd, &r);
+        GetWindowRect(hwnd_, &r);
         settings_.mainPos = {r.left, r.top};
     }
 }

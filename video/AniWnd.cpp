@@ -51,8 +51,8 @@ bool CAniWnd::StartAnimation(HWND owner)
     }
     // The content comes first, so the window never shows at its creation place.
     DrawStep(step_);
-    SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
-    SetTimer(m_hWnd, kStepTimer, kStepInterval, nullptr);
+    SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    SetTimer(hwnd_, kStepTimer, kStepInterval, nullptr);
     return true;
 }
 
@@ -79,7 +79,7 @@ void CAniWnd::DrawStep(int n)
     if (!memory) return;
     ScopedSelectObject select(memory.get(), snapshot_.get());
     POINT source = {0, 0};
-    UpdateLayeredWindow(m_hWnd, screen.get(), &pos, &size, memory.get(), &source, GetSysColor(COLOR_WINDOW), nullptr,
+    UpdateLayeredWindow(hwnd_, screen.get(), &pos, &size, memory.get(), &source, GetSysColor(COLOR_WINDOW), nullptr,
                         ULW_COLORKEY);
 }
 
@@ -100,7 +100,7 @@ LRESULT CAniWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
             OnStepTimer();
             return 0;
         case WM_DESTROY:
-            KillTimer(m_hWnd, kStepTimer);
+            KillTimer(hwnd_, kStepTimer);
             break;
     }
     return Default();

@@ -79,7 +79,7 @@ void CTagWnd::LayoutTag(const std::wstring& text)
     text_ = text;
     RECT r = {0, 0, 0, 0};
     {
-        ScopedDC dc(m_hWnd);
+        ScopedDC dc(hwnd_);
         ScopedSelectObject select(dc.get(), font_.get());
         DrawTextW(dc.get(), text_.c_str(), static_cast<int>(text_.size()), &r,
                   DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
@@ -89,8 +89,8 @@ void CTagWnd::LayoutTag(const std::wstring& text)
 
     Place();
     Paint();
-    SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
-    SetTimer(m_hWnd, kLifeTimer, kLifetime, nullptr);
+    SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    SetTimer(hwnd_, kLifeTimer, kLifetime, nullptr);
 }
 
 void CTagWnd::Place()
@@ -135,7 +135,7 @@ void CTagWnd::Paint()
 
     POINT source = {0, 0};
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, kAlpha, 0};
-    UpdateLayeredWindow(m_hWnd, screen.get(), &tagPos_, &tagSize_, memory.get(), &source, 0, &blend, ULW_ALPHA);
+    UpdateLayeredWindow(hwnd_, screen.get(), &tagPos_, &tagSize_, memory.get(), &source, 0, &blend, ULW_ALPHA);
 }
 
 LRESULT CTagWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
@@ -143,7 +143,7 @@ LRESULT CTagWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
         case WM_PAINT:
             // The content is the layered window's own; there is nothing to draw.
-            ValidateRect(m_hWnd, nullptr);
+            ValidateRect(hwnd_, nullptr);
             return 0;
         case WM_ERASEBKGND:
             return TRUE;
@@ -160,6 +160,6 @@ LRESULT CTagWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
 
 void CTagWnd::OnDestroy()
 {
-    KillTimer(m_hWnd, kLifeTimer);
+    KillTimer(hwnd_, kLifeTimer);
     if (slot_ == this) slot_ = nullptr;
 }

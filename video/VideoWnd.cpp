@@ -58,7 +58,7 @@ LRESULT CVideoWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
             return 0;
         case WM_CAPTURECHANGED:
             // Another window took the mouse; the button-up that ends a pan goes there.
-            if (reinterpret_cast<HWND>(lp) != m_hWnd) CancelPanning();
+            if (reinterpret_cast<HWND>(lp) != hwnd_) CancelPanning();
             return 0;
         case WM_CANCELMODE:
             CancelPanning();
@@ -125,14 +125,14 @@ LRESULT CVideoWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
 void CVideoWnd::OnCreate()
 {
     if (state_.centre.y < 0) {
-        RECT work = WorkAreaNearWindow(m_hWnd);
+        RECT work = WorkAreaNearWindow(hwnd_);
         state_.centre = {(work.left + work.right) / 2, (work.top + work.bottom) / 2};
     }
 }
 
 void CVideoWnd::OnDestroy()
 {
-    KillTimer(m_hWnd, kCursorTimer);
+    KillTimer(hwnd_, kCursorTimer);
     // A cursor hidden over full-screen video must not stay hidden once the video is gone.
     host_.SetCursorShown(true);
     host_.OnVideoWindowGone();
@@ -141,7 +141,7 @@ void CVideoWnd::OnDestroy()
 void CVideoWnd::OnClose()
 {
     // With the manager window open the program goes on without the medium.
-    if (host_.ManagerOpen() && GetActiveWindow() == m_hWnd)
+    if (host_.ManagerOpen() && GetActiveWindow() == hwnd_)
         host_.CloseMedia();
     else
         ::PostMessageW(host_.PlayerWindow(), WM_CLOSE, 0, 0);
@@ -150,17 +150,17 @@ void CVideoWnd::OnClose()
 void CVideoWnd::OnPaint()
 {
     PAINTSTRUCT ps;
-    HDC dc = BeginPaint(m_hWnd, &ps);
+    HDC dc = BeginPaint(hwnd_, &ps);
     if (CVideoRenderer* renderer = RendererWithVideo()) {
         // While the graph runs, the renderer draws every frame itself.
-        if (!host_.GraphRunning()) renderer->Repaint(m_hWnd, dc);
+        if (!host_.GraphRunning()) renderer->Repaint(hwnd_, dc);
     } else {
         FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         RECT client;
-        GetClientRect(m_hWnd, &client);
+        GetClientRect(hwnd_, &client);
         DrawTextW(dc, L"Plumora", -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
-    EndPaint(m_hWnd, &ps);
+    EndPaint(hwnd_, &ps);
 }
 
 void CVideoWnd::OnActivate(UINT state)
@@ -179,7 +179,7 @@ void CVideoWnd::OnActivate(UINT state)
 
 void CVideoWnd::ApplyOnTop()
 {
-    SetWindowPos(m_hWnd, state_.onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+    SetWindowPos(hwnd_, state_.onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
 }
 
@@ -192,7 +192,7 @@ LRESULT CVideoWnd::OnSysCommand(WPARAM command)
         case SC_MOVE: {
             RECT own;
             RECT player;
-            GetWindowRect(m_hWnd, &own);
+            GetWindowRect(hwnd_, &own);
             if (GetWindowRect(host_.PlayerWindow(), &player))
                 shared_.InstallMoveLink({own.left - player.left, own.top - player.top, own.left, own.top});
             break;
@@ -213,12 +213,12 @@ LRESULT CVideoWnd::OnMoving(RECT* proposed)
 void CVideoWnd::OnExitSizeMove()
 {
     RECT r;
-    GetWindowRect(m_hWnd, &r);
+    GetWindowRect(hwnd_, &r);
     state_.centre = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     if (shared_.UpdateMoveLink(r.left, r.top)) PostAppMsg<ToPlayer::FollowMoveEnd>(host_.PlayerWindow());
 }
 
 void CVideoWnd::ShowTag(const std::wstring& text, const PuckColors& colours, const LOGFONTW& font)
 {
-    CTagWnd::ShowTag(tag_, text, m_hWnd, colours, font);
+    CTagWnd::ShowTag(tag_, text, hwnd_, colours, font);
 }

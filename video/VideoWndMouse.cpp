@@ -27,8 +27,8 @@ LRESULT CVideoWnd::OnSetCursor(HWND target)
     // arrow at once.
     if (!target) {
         POINT screen;
-        if (!GetCursorPos(&screen) || WindowFromPoint(screen) != m_hWnd) return 0;
-    } else if (target != m_hWnd) {
+        if (!GetCursorPos(&screen) || WindowFromPoint(screen) != hwnd_) return 0;
+    } else if (target != hwnd_) {
         return Default();
     }
     sizingEdge_ = EDGE_NONE;
@@ -37,7 +37,7 @@ LRESULT CVideoWnd::OnSetCursor(HWND target)
 
     POINT cursor{};
     GetCursorPos(&cursor);
-    ScreenToClient(m_hWnd, &cursor);
+    ScreenToClient(hwnd_, &cursor);
     sizingEdge_ = SizingEdgeAt(cursor, geometry_.winW, geometry_.winH);
     if ((geometry_.maxPanX > 0 || geometry_.maxPanY > 0) && !CtrlHeld()) {
         panAvailable_ = true;
@@ -60,18 +60,18 @@ LRESULT CVideoWnd::OnSetCursor(HWND target)
 void CVideoWnd::OnLButtonDown(POINT client)
 {
     if (sizingEdge_ != EDGE_NONE) {
-        PostMessage(WM_SYSCOMMAND, SC_SIZE + sizingEdge_, ScreenPoint(m_hWnd, client));
+        PostMessage(WM_SYSCOMMAND, SC_SIZE + sizingEdge_, ScreenPoint(hwnd_, client));
         return;
     }
     if (panAvailable_) {
         dragStart_ = client;
         dragPan_ = {geometry_.panX, geometry_.panY};
         panning_ = true;
-        SetCapture(m_hWnd);
+        SetCapture(hwnd_);
         return;
     }
     // SC_MOVE with the caption's hit test: the system's move loop, led by the mouse.
-    if (!state_.fullScreen) PostMessage(WM_SYSCOMMAND, SC_MOVE | HTCAPTION, ScreenPoint(m_hWnd, client));
+    if (!state_.fullScreen) PostMessage(WM_SYSCOMMAND, SC_MOVE | HTCAPTION, ScreenPoint(hwnd_, client));
 }
 
 void CVideoWnd::OnMouseMove(POINT client)
@@ -89,7 +89,7 @@ void CVideoWnd::OnLButtonUp()
 
 bool CVideoWnd::PreTranslateMessage(MSG* msg)
 {
-    if (msg->hwnd != m_hWnd) return false;
+    if (msg->hwnd != hwnd_) return false;
     if (msg->message >= WM_LBUTTONDOWN && msg->message <= WM_MBUTTONDBLCLK) {
         NoteMouseActivity();
     } else if (msg->message == WM_MOUSEMOVE && msg->lParam != lastMousePos_) {
@@ -105,12 +105,12 @@ void CVideoWnd::NoteMouseActivity()
 {
     if (!state_.fullScreen || host_.Shown() || host_.ContextMenuOpen()) return;
     host_.SetCursorShown(true);
-    SetTimer(m_hWnd, kCursorTimer, 1000, nullptr);
+    SetTimer(hwnd_, kCursorTimer, 1000, nullptr);
 }
 
 void CVideoWnd::OnCursorTimer()
 {
-    KillTimer(m_hWnd, kCursorTimer);
+    KillTimer(hwnd_, kCursorTimer);
     if (!host_.CursorShown() || !state_.fullScreen || host_.Shown() || host_.ContextMenuOpen()) return;
     host_.SetCursorShown(false);
 }

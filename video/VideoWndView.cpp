@@ -31,18 +31,18 @@ void CVideoWnd::FitVideo(SIZE displaySize)
 {
     if (!RendererWithVideo()) return;
     const bool fullScreen = state_.fullScreen;
-    const RECT box = fullScreen ? MonitorNearWindow(m_hWnd) : WorkAreaNearWindow(m_hWnd);
+    const RECT box = fullScreen ? MonitorNearWindow(hwnd_) : WorkAreaNearWindow(hwnd_);
     state_.zoomFactor = geometry_.Fit(displaySize, SizeOf(box), fullScreen);
-    if (!IsWindowVisible(m_hWnd)) SetForegroundWindow(m_hWnd);
+    if (!IsWindowVisible(hwnd_)) SetForegroundWindow(hwnd_);
     if (fullScreen) {
         if (!host_.Shown() && !host_.ContextMenuOpen())
-            SetTimer(m_hWnd, kCursorTimer, 1000, nullptr);
-        SetWindowPos(m_hWnd, HWND_TOPMOST, box.left, box.top, geometry_.winW, geometry_.winH, SWP_SHOWWINDOW);
+            SetTimer(hwnd_, kCursorTimer, 1000, nullptr);
+        SetWindowPos(hwnd_, HWND_TOPMOST, box.left, box.top, geometry_.winW, geometry_.winH, SWP_SHOWWINDOW);
     } else {
         RECT r = CentredRect(geometry_.winW, geometry_.winH, state_.centre);
         MoveIntoArea(r, box);
         host_.SetCursorShown(true);
-        SetWindowPos(m_hWnd, state_.onTop ? HWND_TOPMOST : HWND_NOTOPMOST, r.left, r.top, geometry_.winW, geometry_.winH,
+        SetWindowPos(hwnd_, state_.onTop ? HWND_TOPMOST : HWND_NOTOPMOST, r.left, r.top, geometry_.winW, geometry_.winH,
                      SWP_SHOWWINDOW);
     }
     UpdatePan(true);
@@ -51,12 +51,12 @@ void CVideoWnd::FitVideo(SIZE displaySize)
 void CVideoWnd::ApplyZoom(SIZE displaySize)
 {
     if (!RendererWithVideo()) return;
-    const RECT area = WorkAreaNearWindow(m_hWnd);
+    const RECT area = WorkAreaNearWindow(hwnd_);
     state_.zoomFactor = geometry_.Zoom(displaySize, state_.zoomFactor, state_.fullScreen, SizeOf(area));
     if (!state_.fullScreen) {
         RECT r = CentredRect(geometry_.winW, geometry_.winH, state_.centre);
         MoveIntoArea(r, area);
-        SetWindowPos(m_hWnd, state_.onTop ? HWND_TOPMOST : HWND_NOTOPMOST, r.left, r.top, geometry_.winW, geometry_.winH,
+        SetWindowPos(hwnd_, state_.onTop ? HWND_TOPMOST : HWND_NOTOPMOST, r.left, r.top, geometry_.winW, geometry_.winH,
                      SWP_SHOWWINDOW | SWP_NOACTIVATE);
     }
     UpdatePan(false);
@@ -75,7 +75,7 @@ void CVideoWnd::UpdateVideoRect()
     const RECT dest = {0, 0, geometry_.winW, geometry_.winH};
     const MFVideoNormalizedRect source = geometry_.Source(state_.fullScreen);
     renderer->SetVideoRect(&dest, &source);
-    InvalidateRect(m_hWnd, nullptr, FALSE);
+    InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void CVideoWnd::OnSize(UINT type, int width, int height)

@@ -49,7 +49,7 @@ enum class Failure { FrameRefused, ManagerCannotStart };
 class TestApp : public CVekPlayerApp {
 public:
     explicit TestApp(Failure failure) : failure_(failure) {}
-    CWnd* MainWindow() const { return m_pMainWnd; }
+    CWnd* MainWindow() const { return mainWnd_; }
 
 protected:
     CMainFrame* MakePlayerWindow(SharedState& shared, std::unique_ptr<FileList>) override

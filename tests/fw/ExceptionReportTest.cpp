@@ -130,7 +130,7 @@ TEST(ExceptionReport, AThreadMessageHandlerReportsTheExceptionAndCarriesOn)
     DebugOutput output;
     ThrowingThread* thread = AfxBeginThread<ThrowingThread>();
     ASSERT_TRUE(thread);
-    thread->m_bAutoDelete = false;
+    thread->autoDelete_ = false;
     ASSERT_TRUE(thread->PostThreadMessage(kThrowStd, 0, 0));
     ASSERT_TRUE(thread->PostThreadMessage(kQuit, 0, 0));
     EXPECT_EQ(WaitForSingleObject(thread->ThreadHandle(), 20000), WAIT_OBJECT_0);  // still ran the quit

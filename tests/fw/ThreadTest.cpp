@@ -35,7 +35,7 @@ TEST(CWinThread, ThreadMessagesSurviveAModalLoop)
 {
     ModalThread* thread = AfxBeginThread<ModalThread>();
     ASSERT_TRUE(thread);
-    thread->m_bAutoDelete = false;
+    thread->autoDelete_ = false;
     HANDLE handle = thread->ThreadHandle();
 
     ASSERT_TRUE(thread->PostThreadMessage(WM_TEST, 1, 0));  // opens the message box

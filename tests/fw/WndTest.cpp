@@ -135,7 +135,7 @@ TEST_F(SelfDestroyTest, HandlersThatDestroyTheirOwnWindow)
         probe_ = {};
         auto* wnd = new PoisonedWnd;
         ASSERT_TRUE(wnd->Create());
-        const HWND hwnd = wnd->m_hWnd;
+        const HWND hwnd = wnd->hwnd_;
         switch (c.how) {
             case How::PostClose:
                 PostMessageW(hwnd, WM_CLOSE, 0, 0);
@@ -169,7 +169,7 @@ TEST_F(SelfDestroyTest, DestroyedFromOutsideItIsDeletedAtOnce)
     auto* wnd = new PoisonedWnd;
     ASSERT_TRUE(wnd->Create());
     EXPECT_EQ(wnd->SendMessage(kPing), 42);
-    const HWND hwnd = wnd->m_hWnd;
+    const HWND hwnd = wnd->hwnd_;
     EXPECT_TRUE(DestroyWindow(hwnd));
     EXPECT_TRUE(probe_.deleted);
     EXPECT_EQ(probe_.deletions, 1);
@@ -182,10 +182,10 @@ TEST(CWnd, AnObjectThatDoesNotOwnItselfOutlivesItsWindow)
     CWnd wnd;
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(wnd.CreateEx(0, CWnd::RegisterWndClass(0), L"owned", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr));
-        const HWND hwnd = wnd.m_hWnd;
+        const HWND hwnd = wnd.hwnd_;
         EXPECT_EQ(CWnd::FromHandle(hwnd), &wnd);
         EXPECT_TRUE(wnd.DestroyWindow());
-        EXPECT_EQ(wnd.m_hWnd, nullptr);
+        EXPECT_EQ(wnd.hwnd_, nullptr);
         EXPECT_EQ(CWnd::FromHandle(hwnd), nullptr);
     }
 }

@@ -55,7 +55,7 @@ protected:
         DWORD start = GetTickCount();
         while (frame_->AnimationDirection() != CMainFrame::Fade::None && GetTickCount() - start < 5000) {
             MSG m;
-            if (PeekMessageW(&m, frame_->m_hWnd, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+            if (PeekMessageW(&m, frame_->hwnd_, WM_TIMER, WM_TIMER, PM_REMOVE)) {
                 if (m.wParam == CMainFrame::kFadeTimer) ++ticks;
                 DispatchMessageW(&m);
             } else {
@@ -69,7 +69,7 @@ protected:
     UINT PostedCommand()
     {
         MSG m;
-        if (PeekMessageW(&m, frame_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+        if (PeekMessageW(&m, frame_->hwnd_, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
             EXPECT_EQ(HIWORD(m.wParam), 1);  // as an accelerator sends it
             return LOWORD(m.wParam);
         }
@@ -89,12 +89,12 @@ TEST_F(PlayerTest, WholeFileStopsATenthOfASecondEarly)
     EXPECT_EQ(frame_->ElapsedSeconds(), 60);
     EXPECT_EQ(frame_->RemainingSeconds(), 179);
     // The ring: 9 o'clock is a quarter of the item.
-    SendMessageW(frame_->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, 54));
-    SendMessageW(frame_->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(8, 54));
+    SendMessageW(frame_->hwnd_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, 54));
+    SendMessageW(frame_->hwnd_, WM_LBUTTONUP, 0, MAKELPARAM(8, 54));
     EXPECT_EQ(frame_->Position(), 60 * kSecond);
     // 12 o'clock, distance 45 from the centre: the item's begin.
-    SendMessageW(frame_->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(54, 8));
-    SendMessageW(frame_->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(54, 8));
+    SendMessageW(frame_->hwnd_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(54, 8));
+    SendMessageW(frame_->hwnd_, WM_LBUTTONUP, 0, MAKELPARAM(54, 8));
     EXPECT_EQ(frame_->Position(), 0);
 }
 
@@ -323,14 +323,14 @@ TEST_F(PlayerTest, ShowControlFadesInOverNineTicks)
     EXPECT_EQ(frame_->AnimationDirection(), CMainFrame::Fade::In);
 
     EXPECT_EQ(CountFadeTicks(), 9);
-    EXPECT_TRUE(IsWindowVisible(frame_->m_hWnd));
+    EXPECT_TRUE(IsWindowVisible(frame_->hwnd_));
 
     // Unpinned again, the puck fades out in nine ticks too and hides.
     frame_->ExecuteCommand(ID_SHOW_CONTROL);
     EXPECT_FALSE(frame_->Shown());
     EXPECT_EQ(frame_->AnimationDirection(), CMainFrame::Fade::Out);
     EXPECT_EQ(CountFadeTicks(), 9);
-    EXPECT_FALSE(IsWindowVisible(frame_->m_hWnd));
+    EXPECT_FALSE(IsWindowVisible(frame_->hwnd_));
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ TEST_F(PuckFaultsTest, PlayerDoesNotWaitForeverForAStuckManagerThread)
     StuckManager* stuck = manager.get();
     frame_ = new CMainFrame(shared_, std::move(manager), nullptr, nullptr);
     ASSERT_TRUE(frame_->LoadFrame(IDR_MAINFRAME, 0xCF8000));
-    window_ = frame_->m_hWnd;
+    window_ = frame_->hwnd_;
     ASSERT_TRUE(PumpUntil([](const MSG& m) { return m.wParam == CodeOf(ToPlayer::ManagerState) && m.lParam == 1; }));
     HANDLE thread = nullptr;
     DuplicateHandle(GetCurrentProcess(), stuck->ThreadHandle(), GetCurrentProcess(), &thread, 0, FALSE,

@@ -57,7 +57,7 @@ protected:
         testreg::SetDword(L"Shuffle", shuffle ? 1 : 0);
         frame_ = NewPlayerWindow(shared_, nullptr, nullptr);
         ASSERT_TRUE(frame_->LoadFrame(IDR_MAINFRAME, 0xCF8000));
-        window_ = frame_->m_hWnd;
+        window_ = frame_->hwnd_;
         ASSERT_TRUE(frame_->ManagerThread());
         // Without command-line files the manager window opens and says so with code 7.
         ASSERT_TRUE(PumpUntil([&](const MSG& m) { return m.wParam == CodeOf(ToPlayer::ManagerState) && m.lParam == 1; }));

@@ -99,7 +99,7 @@ protected:
         frame_ = NewPlayerWindow(shared_, nullptr, nullptr);
         MainFrame = frame_;
         ASSERT_TRUE(frame_->LoadFrame(IDR_MAINFRAME, 0xCF8000));
-        window_ = PlayerHwnd = frame_->m_hWnd;
+        window_ = PlayerHwnd = frame_->hwnd_;
         // Without command-line files the manager window opens and says so.
         ASSERT_TRUE(Pump([&] { return frame_->ManagerOpen(); }));
     }
@@ -121,11 +121,11 @@ protected:
     void PlayVideo(const wchar_t* name = L"quad.avi")
     {
         Play(name);
-        ASSERT_TRUE(Pump([] { return VideoWindow() && IsWindowVisible(VideoWindow()->m_hWnd); }));
+        ASSERT_TRUE(Pump([] { return VideoWindow() && IsWindowVisible(VideoWindow()->hwnd_); }));
         ASSERT_TRUE(Pump([] { return MainFrame->Engine()->GetState() == CPlayEngine::STATE_RUNNING; }));
     }
 
-    static HWND Video() { return VideoWindow() ? VideoWindow()->m_hWnd : nullptr; }
+    static HWND Video() { return VideoWindow() ? VideoWindow()->hwnd_ : nullptr; }
 
     // Posts a key press to the video window as the keyboard would deliver it.
     static void Key(UINT vk)
@@ -361,7 +361,7 @@ TEST_F(VideoWndTest, MovingTheWindowDragsThePinnedPuckAlong)
     SetCursorPos(60, 60);
     MainFrame->ExecuteCommand(ID_SHOW_CONTROL);
     ASSERT_TRUE(Pump([] { return MainFrame->Shown() && MainFrame->AnimationDirection() == CMainFrame::Fade::None; }));
-    const RECT puck = ScreenRectOf(MainFrame->m_hWnd);
+    const RECT puck = ScreenRectOf(MainFrame->hwnd_);
     const RECT video = ScreenRectOf(Video());
     const POINT grab = Centre(video);
     // A status text over the video goes along too.
@@ -398,8 +398,8 @@ TEST_F(VideoWndTest, MovingTheWindowDragsThePinnedPuckAlong)
     ASSERT_TRUE(moved);
     const RECT after = ScreenRectOf(Video());
     EXPECT_EQ(video.top + 50, after.top);
-    ASSERT_TRUE(Pump([&] { return ScreenRectOf(MainFrame->m_hWnd).left == puck.left + 80; }));
-    EXPECT_EQ(puck.top + 50, ScreenRectOf(MainFrame->m_hWnd).top);
+    ASSERT_TRUE(Pump([&] { return ScreenRectOf(MainFrame->hwnd_).left == puck.left + 80; }));
+    EXPECT_EQ(puck.top + 50, ScreenRectOf(MainFrame->hwnd_).top);
     EXPECT_EQ(Centre(after).x, VState().centre.x);
     EXPECT_EQ(Centre(after).y, VState().centre.y);
     MoveLink link;
