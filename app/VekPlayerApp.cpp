@@ -85,8 +85,8 @@ void CVekPlayerApp::OpenFileLocation(const std::wstring& path)
     IShellFolder* desktop = nullptr;
     if (FAILED(SHGetDesktopFolder(&desktop))) return;
     PIDLIST_RELATIVE pidl = nullptr;
-    if (SUCCEEDED(desktop->ParseDisplayName(nullptr, nullptr, const_cast<LPWSTR>(path.c_str()), nullptr, &pidl,
-                                            nullptr)) &&
+    if (SUCCEEDED(
+            desktop->ParseDisplayName(nullptr, nullptr, const_cast<LPWSTR>(path.c_str()), nullptr, &pidl, nullptr)) &&
         pidl) {
         SHOpenFolderAndSelectItems(reinterpret_cast<PCIDLIST_ABSOLUTE>(pidl), 0, nullptr, 0);
         CoTaskMemFree(pidl);

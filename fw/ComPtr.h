@@ -5,8 +5,8 @@
 using Microsoft::WRL::ComPtr;
 
 // HRESULTs pass up unchanged.
-#define RETURN_IF_FAILED(expr)              \
-    do {                                    \
-        HRESULT hr_ = (expr);               \
-        if (FAILED(hr_)) return hr_;        \
+#define RETURN_IF_FAILED(expr)       \
+    do {                             \
+        HRESULT hr_ = (expr);        \
+        if (FAILED(hr_)) return hr_; \
     } while (0)

@@ -129,8 +129,7 @@ bool CWinThread::PreTranslateMessage(MSG* msg)
         if (CWnd* wnd = CWnd::FromHandle(hwnd); wnd && wnd->PreTranslateMessage(msg)) return true;
         if (!(GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD)) break;
     }
-    if (mainWnd_ && mainWnd_->hwnd_ && mainWnd_->hwnd_ != msg->hwnd && mainWnd_->PreTranslateMessage(msg))
-        return true;
+    if (mainWnd_ && mainWnd_->hwnd_ && mainWnd_->hwnd_ != msg->hwnd && mainWnd_->PreTranslateMessage(msg)) return true;
     return false;
 }
 

@@ -37,7 +37,8 @@ int CMngrThr::ExitInstance()
 {
     // Codes still queued behind code 0 are never handled, but their payloads are ours.
     MSG msg;
-    while (PeekMessageW(&msg, MessageWindow(), WM_APPMSG, WM_APPMSG, PM_REMOVE)) AppMsg<ToManager>(msg.wParam, msg.lParam);
+    while (PeekMessageW(&msg, MessageWindow(), WM_APPMSG, WM_APPMSG, PM_REMOVE))
+        AppMsg<ToManager>(msg.wParam, msg.lParam);
     if (model_) {
         model_->ReleaseLists();
         model_.reset();  // closes the database
@@ -60,38 +61,39 @@ void CMngrThr::OnThreadMessage(UINT msg, WPARAM wp, LPARAM lp)
 void CMngrThr::OnAppMsg(AppMsg<ToManager>& msg)
 {
     switch (msg.Code()) {
-    case ToManager::Quit:
-        if (ui_) ui_->DestroyWindow();
-        PostQuitMessage(0);
-        break;
-    case ToManager::PlayFiles:
-        if (auto files = msg.Take<ToManager::PlayFiles>()) model_->PlayFiles(*files);
-        break;
-    case ToManager::Next:
-        model_->Next(msg.Value() != 0);
-        break;
-    case ToManager::Stopped: {
-        auto report = msg.Take<ToManager::Stopped>();
-        model_->Deactivate(report ? report->ticket : 0);
-        break;
-    }
-    case ToManager::Previous:
-        model_->Previous();
-        break;
-    case ToManager::Start:
-        model_->StartQueue();
-        break;
-    case ToManager::ShowManager:
-        OnShowManager();
-        break;
-    case ToManager::ShuffleChanged:
-        model_->RebuildShuffle();
-        break;
-    case ToManager::Duration:
-        if (auto report = msg.Take<ToManager::Duration>()) model_->SetCurrentDuration(report->ticket, report->duration);
-        break;
-    default:
-        break;
+        case ToManager::Quit:
+            if (ui_) ui_->DestroyWindow();
+            PostQuitMessage(0);
+            break;
+        case ToManager::PlayFiles:
+            if (auto files = msg.Take<ToManager::PlayFiles>()) model_->PlayFiles(*files);
+            break;
+        case ToManager::Next:
+            model_->Next(msg.Value() != 0);
+            break;
+        case ToManager::Stopped: {
+            auto report = msg.Take<ToManager::Stopped>();
+            model_->Deactivate(report ? report->ticket : 0);
+            break;
+        }
+        case ToManager::Previous:
+            model_->Previous();
+            break;
+        case ToManager::Start:
+            model_->StartQueue();
+            break;
+        case ToManager::ShowManager:
+            OnShowManager();
+            break;
+        case ToManager::ShuffleChanged:
+            model_->RebuildShuffle();
+            break;
+        case ToManager::Duration:
+            if (auto report = msg.Take<ToManager::Duration>())
+                model_->SetCurrentDuration(report->ticket, report->duration);
+            break;
+        default:
+            break;
     }
 }
 

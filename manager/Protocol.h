@@ -34,12 +34,12 @@ enum class ToManager : WPARAM {
 
 // Codes to the player window.
 enum class ToPlayer : WPARAM {
-    Play = 2,             // NowPlaying, or none when nothing is left
-    ManagerState = 7,     // value: 1 opened, 0 closed (sent), 2 switched to player (sent)
-    ToggleControl = 10,   // value 0
-    ManagerActivate = 20, // value: 1 activated, 0 deactivated
-    FollowMove = 50,      // value 0; the move is in the shared MoveLink
-    FollowMoveEnd = 51,   // value 0
+    Play = 2,              // NowPlaying, or none when nothing is left
+    ManagerState = 7,      // value: 1 opened, 0 closed (sent), 2 switched to player (sent)
+    ToggleControl = 10,    // value 0
+    ManagerActivate = 20,  // value: 1 activated, 0 deactivated
+    FollowMove = 50,       // value 0; the move is in the shared MoveLink
+    FollowMoveEnd = 51,    // value 0
 };
 
 // The payload type of each code; void: the LPARAM is a plain value.
@@ -128,7 +128,8 @@ template <class Enum>
 class AppMsg {
 public:
     AppMsg(WPARAM wp, LPARAM lp)
-        : code_(static_cast<Enum>(wp)), value_(lp),
+        : code_(static_cast<Enum>(wp)),
+          value_(lp),
           payload_(nullptr, PayloadCodesOf<Enum>::type::DeleterFor(static_cast<Enum>(wp)))
     {
         if (payload_.get_deleter()) payload_.reset(reinterpret_cast<void*>(lp));

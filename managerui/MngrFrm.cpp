@@ -21,19 +21,19 @@ void CMngrFrm::OnClose()
 LRESULT CMngrFrm::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_CREATE:
-        slot_.frame = this;
-        break;
-    case WM_CLOSE:
-        OnClose();
-        return 0;
-    case WM_DESTROY:
-        if (slot_.frame == this) slot_.frame = nullptr;
-        // Without a window the model keeps only what plays.
-        thread_.Model().ReleaseLists();
-        break;
-    default:
-        break;
+        case WM_CREATE:
+            slot_.frame = this;
+            break;
+        case WM_CLOSE:
+            OnClose();
+            return 0;
+        case WM_DESTROY:
+            if (slot_.frame == this) slot_.frame = nullptr;
+            // Without a window the model keeps only what plays.
+            thread_.Model().ReleaseLists();
+            break;
+        default:
+            break;
     }
     return CFrameWnd::WindowProc(msg, wp, lp);
 }

@@ -28,10 +28,6 @@ void CMngrUi::RedrawItemRows(int32_t)
     // The manager window has no item list yet.
 }
 
-void CMngrUi::RefreshListView(uint32_t, size_t)
-{
-}
+void CMngrUi::RefreshListView(uint32_t, size_t) {}
 
-void CMngrUi::AddListTab(uint32_t, const std::wstring&)
-{
-}
+void CMngrUi::AddListTab(uint32_t, const std::wstring&) {}

@@ -214,86 +214,88 @@ void CMainFrame::ApplyZoom(SIZE displaySize)
 LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_CREATE:
-        if (CFrameWnd::WindowProc(msg, wp, lp) == -1) return -1;
-        return OnCreate(reinterpret_cast<CREATESTRUCTW*>(lp));
-    case WM_DESTROY:
-        OnDestroy();
-        return 0;
-    case WM_CLOSE:
-        OnClose();
-        return 0;
-    case WM_ENDSESSION:
-        OnEndSession(wp != 0);
-        return Default();
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_TIMER:
-        if (wp == kTrackTimer) OnTrackTimer();
-        else if (wp == kFadeTimer) OnFadeTimer();
-        return 0;
-    case WM_ACTIVATE:
-        Default();
-        OnActivate(LOWORD(wp), reinterpret_cast<HWND>(lp));
-        return 0;
-    case WM_EXITSIZEMOVE:
-        OnExitSizeMove();
-        return Default();
-    case WM_LBUTTONDOWN:
-        OnLButtonDown({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
-        return 0;
-    case WM_MOUSEMOVE:
-        OnMouseMove({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
-        return Default();
-    case WM_LBUTTONUP:
-        OnLButtonUp({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
-        return Default();
-    case WM_CAPTURECHANGED:
-        // Another window took the mouse (a menu, a drag elsewhere, the fade's cancel):
-        // the button-up that would end the press or the ring drag goes elsewhere.
-        if (reinterpret_cast<HWND>(lp) != hwnd_) CancelMouseTracking();
-        return 0;
-    case WM_CANCELMODE:
-        CancelMouseTracking();
-        return Default();  // releases the capture
-    case WM_LBUTTONDBLCLK:
-        OnDoubleClick();
-        return Default();
-    case WM_MBUTTONUP:
-        OnMButtonUp();
-        return 0;
-    case WM_MOUSEWHEEL: {
-        POINT pt = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        OnWheel(GET_KEYSTATE_WPARAM(wp), GET_WHEEL_DELTA_WPARAM(wp), pt);
-        return 0;
-    }
-    case WM_KEYDOWN:
-        OnKey(static_cast<UINT>(wp));
-        return 0;
-    case WM_CONTEXTMENU:
-        OnContextMenu({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
-        return 0;
-    case WM_MEASUREITEM:
-        if (OnMeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lp))) return TRUE;
-        return Default();
-    case WM_DRAWITEM:
-        if (OnDrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lp))) return TRUE;
-        return Default();
-    case WM_DROPFILES: {
-        HDROP drop = reinterpret_cast<HDROP>(wp);
-        PostDroppedFiles(drop);
-        DragFinish(drop);
-        return 0;
-    }
-    case WM_GRAPHNOTIFY:
-        OnGraphNotify();
-        return 0;
-    case WM_APPMSG: {
-        AppMsg<ToPlayer> received(wp, lp);
-        OnAppMsg(received);
-        return 0;
-    }
-    default:
-        return CFrameWnd::WindowProc(msg, wp, lp);
+        case WM_CREATE:
+            if (CFrameWnd::WindowProc(msg, wp, lp) == -1) return -1;
+            return OnCreate(reinterpret_cast<CREATESTRUCTW*>(lp));
+        case WM_DESTROY:
+            OnDestroy();
+            return 0;
+        case WM_CLOSE:
+            OnClose();
+            return 0;
+        case WM_ENDSESSION:
+            OnEndSession(wp != 0);
+            return Default();
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_TIMER:
+            if (wp == kTrackTimer)
+                OnTrackTimer();
+            else if (wp == kFadeTimer)
+                OnFadeTimer();
+            return 0;
+        case WM_ACTIVATE:
+            Default();
+            OnActivate(LOWORD(wp), reinterpret_cast<HWND>(lp));
+            return 0;
+        case WM_EXITSIZEMOVE:
+            OnExitSizeMove();
+            return Default();
+        case WM_LBUTTONDOWN:
+            OnLButtonDown({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+            return 0;
+        case WM_MOUSEMOVE:
+            OnMouseMove({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+            return Default();
+        case WM_LBUTTONUP:
+            OnLButtonUp({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+            return Default();
+        case WM_CAPTURECHANGED:
+            // Another window took the mouse (a menu, a drag elsewhere, the fade's cancel):
+            // the button-up that would end the press or the ring drag goes elsewhere.
+            if (reinterpret_cast<HWND>(lp) != hwnd_) CancelMouseTracking();
+            return 0;
+        case WM_CANCELMODE:
+            CancelMouseTracking();
+            return Default();  // releases the capture
+        case WM_LBUTTONDBLCLK:
+            OnDoubleClick();
+            return Default();
+        case WM_MBUTTONUP:
+            OnMButtonUp();
+            return 0;
+        case WM_MOUSEWHEEL: {
+            POINT pt = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+            OnWheel(GET_KEYSTATE_WPARAM(wp), GET_WHEEL_DELTA_WPARAM(wp), pt);
+            return 0;
+        }
+        case WM_KEYDOWN:
+            OnKey(static_cast<UINT>(wp));
+            return 0;
+        case WM_CONTEXTMENU:
+            OnContextMenu({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+            return 0;
+        case WM_MEASUREITEM:
+            if (OnMeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lp))) return TRUE;
+            return Default();
+        case WM_DRAWITEM:
+            if (OnDrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lp))) return TRUE;
+            return Default();
+        case WM_DROPFILES: {
+            HDROP drop = reinterpret_cast<HDROP>(wp);
+            PostDroppedFiles(drop);
+            DragFinish(drop);
+            return 0;
+        }
+        case WM_GRAPHNOTIFY:
+            OnGraphNotify();
+            return 0;
+        case WM_APPMSG: {
+            AppMsg<ToPlayer> received(wp, lp);
+            OnAppMsg(received);
+            return 0;
+        }
+        default:
+            return CFrameWnd::WindowProc(msg, wp, lp);
     }
 }

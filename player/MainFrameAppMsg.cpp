@@ -13,30 +13,30 @@
 void CMainFrame::OnAppMsg(AppMsg<ToPlayer>& msg)
 {
     switch (msg.Code()) {
-    case ToPlayer::Play:
-        if (auto item = msg.Take<ToPlayer::Play>()) {
-            if (!TakeItem(std::move(item))) ReportStopped();
-        } else {
-            OnEndOfList();
-        }
-        break;
-    case ToPlayer::ManagerState:
-        OnManagerState(msg.Value());
-        break;
-    case ToPlayer::ToggleControl:
-        OnShowControl(0);
-        break;
-    case ToPlayer::ManagerActivate:
-        if (msg.Value() == 0) OnActivate(WA_INACTIVE, nullptr);
-        break;
-    case ToPlayer::FollowMove:
-        OnFollowMove(false);
-        break;
-    case ToPlayer::FollowMoveEnd:
-        OnFollowMove(true);
-        break;
-    default:
-        break;
+        case ToPlayer::Play:
+            if (auto item = msg.Take<ToPlayer::Play>()) {
+                if (!TakeItem(std::move(item))) ReportStopped();
+            } else {
+                OnEndOfList();
+            }
+            break;
+        case ToPlayer::ManagerState:
+            OnManagerState(msg.Value());
+            break;
+        case ToPlayer::ToggleControl:
+            OnShowControl(0);
+            break;
+        case ToPlayer::ManagerActivate:
+            if (msg.Value() == 0) OnActivate(WA_INACTIVE, nullptr);
+            break;
+        case ToPlayer::FollowMove:
+            OnFollowMove(false);
+            break;
+        case ToPlayer::FollowMoveEnd:
+            OnFollowMove(true);
+            break;
+        default:
+            break;
     }
 }
 
@@ -49,7 +49,9 @@ void CMainFrame::ReportStopped()
 
 void CMainFrame::ReportDuration()
 {
-    if (current_) PostToManager<ToManager::Duration>(std::make_unique<ItemReport>(ItemReport{current_->ticket, current_->duration}));
+    if (current_)
+        PostToManager<ToManager::Duration>(
+            std::make_unique<ItemReport>(ItemReport{current_->ticket, current_->duration}));
 }
 
 void CMainFrame::OnManagerState(LPARAM state)

@@ -14,7 +14,6 @@
 
 #include <cwchar>
 
-
 struct CMainFrame::CommandTable {
     static const CommandEntry<CMainFrame> entries[];
 };
@@ -234,7 +233,8 @@ void CMainFrame::OnOpen(UINT)
             files->push_back(first);
         } else {
             if (!first.empty() && first.back() != L'\\') first += L'\\';
-            for (; *p; p += wcslen(p) + 1) files->push_back(first + p);
+            for (; *p; p += wcslen(p) + 1)
+                files->push_back(first + p);
         }
         if (!files->empty()) PostToManager<ToManager::PlayFiles>(std::move(files));
     }
@@ -329,15 +329,32 @@ void CMainFrame::OnKey(UINT key)
         return;
     }
     switch (key) {
-    case VK_SPACE: OnPlayPause(0); break;
-    case VK_PRIOR: OnPrevious(0); break;
-    case VK_NEXT: OnNext(0); break;
-    case VK_END: OnStop(0); break;
-    case VK_HOME: OnRestart(0); break;
-    case VK_UP: ctrl ? OnZoom(ID_VIEW_ZOOMIN) : OnVolume(ID_VOLUME_UP); break;
-    case VK_DOWN: ctrl ? OnZoom(ID_VIEW_ZOOMOUT) : OnVolume(ID_VOLUME_DOWN); break;
-    case VK_DELETE: OnVolume(ID_MUTE); break;
-    default: break;
+        case VK_SPACE:
+            OnPlayPause(0);
+            break;
+        case VK_PRIOR:
+            OnPrevious(0);
+            break;
+        case VK_NEXT:
+            OnNext(0);
+            break;
+        case VK_END:
+            OnStop(0);
+            break;
+        case VK_HOME:
+            OnRestart(0);
+            break;
+        case VK_UP:
+            ctrl ? OnZoom(ID_VIEW_ZOOMIN) : OnVolume(ID_VOLUME_UP);
+            break;
+        case VK_DOWN:
+            ctrl ? OnZoom(ID_VIEW_ZOOMOUT) : OnVolume(ID_VOLUME_DOWN);
+            break;
+        case VK_DELETE:
+            OnVolume(ID_MUTE);
+            break;
+        default:
+            break;
     }
 }
 

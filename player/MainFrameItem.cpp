@@ -181,28 +181,28 @@ void CMainFrame::OnGraphNotify()
 void CMainFrame::OnGraphEvent(long code, LONG_PTR)
 {
     switch (code) {
-    case EC_COMPLETE:
-        // An item with a duration is ended by the timer, 0.1 s before its end.
-        if (current_ && clock_.Duration() <= 0) {
-            if (settings_.repeat == 1)
-                Restart();
-            else
-                PostToManager<ToManager::Next>(settings_.repeat);
-        }
-        break;
-    case EC_USERABORT:
-        ExecuteCommand(ID_PLAY_STOP);
-        break;
-    case EC_ERRORABORT: {
-        OAFilterState state = State_Running;
-        if (engine_ && SUCCEEDED(engine_->GetGraphState(&state)) && state == State_Stopped)
+        case EC_COMPLETE:
+            // An item with a duration is ended by the timer, 0.1 s before its end.
+            if (current_ && clock_.Duration() <= 0) {
+                if (settings_.repeat == 1)
+                    Restart();
+                else
+                    PostToManager<ToManager::Next>(settings_.repeat);
+            }
+            break;
+        case EC_USERABORT:
             ExecuteCommand(ID_PLAY_STOP);
-        break;
-    }
-    case EC_PAUSED:
-        if (engine_) engine_->RefreshVideoSize();
-        break;
-    default:
-        break;
+            break;
+        case EC_ERRORABORT: {
+            OAFilterState state = State_Running;
+            if (engine_ && SUCCEEDED(engine_->GetGraphState(&state)) && state == State_Stopped)
+                ExecuteCommand(ID_PLAY_STOP);
+            break;
+        }
+        case EC_PAUSED:
+            if (engine_) engine_->RefreshVideoSize();
+            break;
+        default:
+            break;
     }
 }

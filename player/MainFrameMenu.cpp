@@ -39,7 +39,8 @@ bool CMainFrame::OnMeasureItem(MEASUREITEMSTRUCT* mis)
 {
     if (mis->CtlType != ODT_MENU) return false;
     ScopedDC dc(hwnd_);
-    ScopedSelectObject font(dc.get(), menuFont_ ? static_cast<HGDIOBJ>(menuFont_.get()) : GetStockObject(DEFAULT_GUI_FONT));
+    ScopedSelectObject font(dc.get(),
+                            menuFont_ ? static_cast<HGDIOBJ>(menuFont_.get()) : GetStockObject(DEFAULT_GUI_FONT));
     SIZE size{};
     GetTextExtentPoint32W(dc.get(), menuHeader_.c_str(), static_cast<int>(menuHeader_.size()), &size);
     mis->itemWidth = size.cx;
@@ -58,14 +59,15 @@ bool CMainFrame::OnDrawItem(DRAWITEMSTRUCT* dis)
     TRIVERTEX vertices[2] = {
         {0, 0, static_cast<COLOR16>(GetRValue(top) << 8), static_cast<COLOR16>(GetGValue(top) << 8),
          static_cast<COLOR16>(GetBValue(top) << 8), 0},
-        {r.right, r.bottom, static_cast<COLOR16>(GetRValue(bottom) << 8),
-         static_cast<COLOR16>(GetGValue(bottom) << 8), static_cast<COLOR16>(GetBValue(bottom) << 8), 0},
+        {r.right, r.bottom, static_cast<COLOR16>(GetRValue(bottom) << 8), static_cast<COLOR16>(GetGValue(bottom) << 8),
+         static_cast<COLOR16>(GetBValue(bottom) << 8), 0},
     };
     GRADIENT_RECT rect = {0, 1};
     GradientFill(dis->hDC, vertices, 2, &rect, 1, GRADIENT_FILL_RECT_V);
     SetBkMode(dis->hDC, TRANSPARENT);
     SetTextColor(dis->hDC, OpaqueRgb(colours.base));
-    ScopedSelectObject font(dis->hDC, menuFont_ ? static_cast<HGDIOBJ>(menuFont_.get()) : GetStockObject(DEFAULT_GUI_FONT));
+    ScopedSelectObject font(dis->hDC,
+                            menuFont_ ? static_cast<HGDIOBJ>(menuFont_.get()) : GetStockObject(DEFAULT_GUI_FONT));
     RECT text = r;
     DrawTextW(dis->hDC, menuHeader_.c_str(), static_cast<int>(menuHeader_.size()), &text,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);

@@ -100,7 +100,8 @@ void CMainFrame::UpdateVisibility(bool force)
     if (previous == Fade::None) {
         animStep_ = kFadeInFirstStep;
         RedrawPuck();
-        SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+        SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+                     SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
         SetTimer(hwnd_, kFadeTimer, kFadeTickMs, nullptr);
     }
     ApplyCursorRule();
@@ -215,12 +216,23 @@ void CMainFrame::OnLButtonUp(POINT)
             painter_.DropButtonImage();
             RedrawPuck();
             switch (region->id) {
-            case HOT_PLAYPAUSE: OnPlayPause(0); break;
-            case HOT_NEXT: OnNext(0); break;
-            case HOT_PREVIOUS: OnPrevious(0); break;
-            case HOT_REPEAT: OnRepeat(ID_REPEAT_CYCLE); break;
-            case HOT_SHUFFLE: OnShuffle(0); break;
-            default: break;
+                case HOT_PLAYPAUSE:
+                    OnPlayPause(0);
+                    break;
+                case HOT_NEXT:
+                    OnNext(0);
+                    break;
+                case HOT_PREVIOUS:
+                    OnPrevious(0);
+                    break;
+                case HOT_REPEAT:
+                    OnRepeat(ID_REPEAT_CYCLE);
+                    break;
+                case HOT_SHUFFLE:
+                    OnShuffle(0);
+                    break;
+                default:
+                    break;
             }
         }
     }

@@ -28,11 +28,11 @@ constexpr int kPuckOpaqueStep = 10;
 
 // What a paint reads from the player.
 struct PuckFrame {
-    bool animating = false;  // animation direction is not 0
+    bool animating = false;      // animation direction is not 0
     int step = kPuckOpaqueStep;  // animation step, 0 to kPuckOpaqueStep
-    bool hasItem = false;    // there is a current item
-    int64_t elapsed = 0;     // 100-ns units
-    int64_t duration = 0;    // 100-ns units; 0 = not measured
+    bool hasItem = false;        // there is a current item
+    int64_t elapsed = 0;         // 100-ns units
+    int64_t duration = 0;        // 100-ns units; 0 = not measured
     int32_t elapsedSeconds = 0;
     int32_t remainingSeconds = 0;
     bool running = false;  // engine running: Pause glyph, else Play

@@ -1,9 +1,9 @@
 #pragma once
 // Resource ids shared by the resource script and the code.
 
-#define IDR_MAINFRAME 128      // player: icon, menu, accelerators
-#define IDR_MNGRFRAME 310      // manager frame: menu, accelerators
-#define IDM_MNGRCONTEXT 311    // manager item list context menu
+#define IDR_MAINFRAME 128    // player: icon, menu, accelerators
+#define IDR_MNGRFRAME 310    // manager frame: menu, accelerators
+#define IDM_MNGRCONTEXT 311  // manager item list context menu
 
 // Strings.
 #define IDS_OLE_INIT_FAILED 100
@@ -50,9 +50,9 @@
 #define ID_SWITCH_PLAYLIST 32801
 #define ID_APP_EXIT_PLAYER 32803
 #define ID_SHOW_CONTROL 32809
-#define ID_GOTO_BOOKMARK1 32810   // .. 32818
-#define ID_SET_BOOKMARK1 32820    // .. 32828
-#define ID_LOOP_MARKS1 32830      // .. 32837
+#define ID_GOTO_BOOKMARK1 32810  // .. 32818
+#define ID_SET_BOOKMARK1 32820   // .. 32828
+#define ID_LOOP_MARKS1 32830     // .. 32837
 #define ID_CLEAR_LOOP 32840
 #define ID_HELP_WEBSITE 32848
 #define ID_SHUFFLE 32852

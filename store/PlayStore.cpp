@@ -27,8 +27,10 @@ public:
     void Link(PlayEntry& entry) { links_.push_back(&entry); }
     void TakeBack()
     {
-        for (PlayItem* item : items_) ItemTable::SetId(*item, 0);
-        for (PlayEntry* entry : links_) entry->linkId = 0;
+        for (PlayItem* item : items_)
+            ItemTable::SetId(*item, 0);
+        for (PlayEntry* entry : links_)
+            entry->linkId = 0;
     }
 
 private:
@@ -64,7 +66,7 @@ bool PlayStore::TakeOwnership()
     // Any handle, from any process, may share the file; only the owner's lock is
     // exclusive. The lock goes with the handle, also when the process ends abruptly.
     UniqueFile file(CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
     OVERLAPPED at = {};
     at.OffsetHigh = OwnerLockOffsetHigh;
@@ -146,7 +148,8 @@ int32_t PlayStore::LastId()
 
 void PlayStore::CreateSchema()
 {
-    for (const char* statement : sql::CreateSchema) Exec(statement);
+    for (const char* statement : sql::CreateSchema)
+        Exec(statement);
 }
 
 bool PlayStore::InsertQueueRow(const std::wstring& name)
@@ -213,8 +216,7 @@ int PlayStore::MaxPos(uint32_t listId)
     return select.Step() == SQLITE_ROW ? select.ColumnInt(0) : 0;
 }
 
-int PlayStore::InsertEntry(PlayEntry& entry, uint32_t listId, int pos, Stmt& itemInsert, Stmt& linkInsert,
-                           IdLog& log)
+int PlayStore::InsertEntry(PlayEntry& entry, uint32_t listId, int pos, Stmt& itemInsert, Stmt& linkInsert, IdLog& log)
 {
     PlayItem& item = *entry.item;
     int rc = SQLITE_DONE;
@@ -345,7 +347,8 @@ void PlayStore::SetListPositions(const std::vector<uint32_t>& listIds)
 {
     Stmt update(db_.get(), sql::SetListPosition);
     if (!update) return;
-    for (size_t i = 0; i < listIds.size(); ++i) update.Run(i + 1, listIds[i]);
+    for (size_t i = 0; i < listIds.size(); ++i)
+        update.Run(i + 1, listIds[i]);
 }
 
 void PlayStore::SetItemDuration(const PlayItem& item)
@@ -357,5 +360,6 @@ void PlayStore::SetLinkFlags(const std::vector<PlayEntry>& entries)
 {
     Stmt update(db_.get(), sql::SetLinkFlags);
     if (!update) return;
-    for (const PlayEntry& entry : entries) update.Run(entry.flags, entry.linkId);
+    for (const PlayEntry& entry : entries)
+        update.Run(entry.flags, entry.linkId);
 }

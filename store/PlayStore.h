@@ -91,8 +91,7 @@ private:
     int32_t LastId();
     // Inserts one entry's link at pos, and its item first when the item has no row.
     // Returns the result of the last step.
-    int InsertEntry(PlayEntry& entry, uint32_t listId, int pos, Stmt& itemInsert, Stmt& linkInsert,
-                    IdLog& log);
+    int InsertEntry(PlayEntry& entry, uint32_t listId, int pos, Stmt& itemInsert, Stmt& linkInsert, IdLog& log);
     // Commits when ok and the commit succeeds, rolls back otherwise (taking back the
     // logged ids). Returns whether the rows were committed.
     bool EndTransaction(bool ok, IdLog& log);

@@ -9,22 +9,29 @@ namespace sql {
 // Run in this order by PlayStore::CreateSchema.
 constexpr const char* CreateSchema[] = {
     "CREATE TABLE playlist (flags INTEGER DEFAULT 0, name TEXT, pos INTEGER)",
-    "CREATE TABLE playitem (flags INTEGER DEFAULT 0, track INTEGER, duration INTEGER, begin INTEGER, end INTEGER, path TEXT, name TEXT, album TEXT, artist TEXT, refcnt INTEGER DEFAULT 0)",
+    "CREATE TABLE playitem (flags INTEGER DEFAULT 0, track INTEGER, duration INTEGER, begin INTEGER, end INTEGER, path "
+    "TEXT, name TEXT, album TEXT, artist TEXT, refcnt INTEGER DEFAULT 0)",
     "CREATE TABLE playlink (flags INTEGER DEFAULT 0, itemid INTEGER, listid INTEGER, pos INTEGER)",
     "CREATE INDEX idxListPos ON playlist (pos)",
     "CREATE INDEX idxLinkItemid ON playlink (itemid)",
     "CREATE INDEX idxLinkListid ON playlink (listid)",
     "CREATE INDEX idxLinkPos ON playlink (pos)",
-    "CREATE TRIGGER trListDel BEFORE DELETE ON playlist FOR EACH ROW BEGIN DELETE FROM playlink WHERE listid = old.rowid; END",
-    "CREATE TRIGGER trItemIns BEFORE INSERT ON playlink FOR EACH ROW WHEN CASE WHEN NOT EXISTS (SELECT 1 FROM playitem WHERE rowid = new.itemid) THEN RAISE(ABORT,'no item') ELSE 1 END BEGIN UPDATE playitem SET refcnt = refcnt + 1 WHERE rowid = new.itemid; END",
-    "CREATE TRIGGER trItemDel AFTER DELETE ON playlink FOR EACH ROW BEGIN UPDATE playitem SET refcnt = refcnt - 1 WHERE rowid = old.itemid; END",
-    "CREATE TRIGGER trItemDel2 AFTER UPDATE OF refcnt ON playitem FOR EACH ROW WHEN new.refcnt = 0 BEGIN DELETE FROM playitem WHERE rowid = new.rowid; END",
+    "CREATE TRIGGER trListDel BEFORE DELETE ON playlist FOR EACH ROW BEGIN DELETE FROM playlink WHERE listid = "
+    "old.rowid; END",
+    "CREATE TRIGGER trItemIns BEFORE INSERT ON playlink FOR EACH ROW WHEN CASE WHEN NOT EXISTS (SELECT 1 FROM playitem "
+    "WHERE rowid = new.itemid) THEN RAISE(ABORT,'no item') ELSE 1 END BEGIN UPDATE playitem SET refcnt = refcnt + 1 "
+    "WHERE rowid = new.itemid; END",
+    "CREATE TRIGGER trItemDel AFTER DELETE ON playlink FOR EACH ROW BEGIN UPDATE playitem SET refcnt = refcnt - 1 "
+    "WHERE rowid = old.itemid; END",
+    "CREATE TRIGGER trItemDel2 AFTER UPDATE OF refcnt ON playitem FOR EACH ROW WHEN new.refcnt = 0 BEGIN DELETE FROM "
+    "playitem WHERE rowid = new.rowid; END",
 };
 
 constexpr const char InsertQueueRow[] = "INSERT INTO playlist (rowid, name, pos) VALUES (1, ?, 1)";
 constexpr const char LoadListHeaders[] = "SELECT rowid, name FROM playlist ORDER BY pos";
 constexpr const char LoadListEntries[] =
-    "SELECT i.rowid, i.track, i.duration, i.begin, i.end, i.path, i.name, i.album, i.artist, t.rowid, t.flags FROM playlink t INNER JOIN playitem i ON t.itemid = i.rowid WHERE t.listid = ? ORDER BY t.pos";
+    "SELECT i.rowid, i.track, i.duration, i.begin, i.end, i.path, i.name, i.album, i.artist, t.rowid, t.flags FROM "
+    "playlink t INNER JOIN playitem i ON t.itemid = i.rowid WHERE t.listid = ? ORDER BY t.pos";
 constexpr const char MaxPos[] = "SELECT max(pos) FROM playlink WHERE listid = ?";
 constexpr const char InsertItem[] =
     "INSERT INTO playitem (track, duration, begin, end, path, name, album, artist) VALUES (?,?,?,?,?,?,?,?)";

@@ -19,10 +19,11 @@ public:
     static constexpr BYTE kAlpha = 223;      // constant opacity of the whole tag
 
     // Shows text over owner and (re)starts the three seconds. Creates the tag window
-    // when slot holds none (and records it there until its window is destroyed), with this owner and a font made from the given description
-    // (the player's menu font); an existing tag keeps its owner and font. The colours
-    // are the player's current set. False when the window cannot be created.
-    static bool ShowTag(CTagWnd*& slot, const std::wstring& text, HWND owner, const PuckColors& colours, const LOGFONTW& font);
+    // when slot holds none (and records it there until its window is destroyed), with this owner and a font made from
+    // the given description (the player's menu font); an existing tag keeps its owner and font. The colours are the
+    // player's current set. False when the window cannot be created.
+    static bool ShowTag(CTagWnd*& slot, const std::wstring& text, HWND owner, const PuckColors& colours,
+                        const LOGFONTW& font);
 
     // Called by the owner after it moved: the tag goes along with the same text; the
     // running three seconds are not restarted.

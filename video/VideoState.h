@@ -6,8 +6,8 @@
 
 struct VideoState {
     bool fullScreen = false;
-    float zoomFactor = 1.0f;   // 1.0 = the display size
-    POINT centre = {-1, -1};   // centre of the windowed video window; -1, -1 not set
+    float zoomFactor = 1.0f;  // 1.0 = the display size
+    POINT centre = {-1, -1};  // centre of the windowed video window; -1, -1 not set
     bool onTop = false;
 };
 

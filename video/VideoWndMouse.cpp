@@ -2,7 +2,6 @@
 // zoomed video, moving the window, and hiding the cursor over full-screen video.
 #include "video/VideoWnd.h"
 
-
 #include <windowsx.h>
 
 namespace {

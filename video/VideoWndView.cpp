@@ -35,8 +35,7 @@ void CVideoWnd::FitVideo(SIZE displaySize)
     state_.zoomFactor = geometry_.Fit(displaySize, SizeOf(box), fullScreen);
     if (!IsWindowVisible(hwnd_)) SetForegroundWindow(hwnd_);
     if (fullScreen) {
-        if (!host_.Shown() && !host_.ContextMenuOpen())
-            SetTimer(hwnd_, kCursorTimer, 1000, nullptr);
+        if (!host_.Shown() && !host_.ContextMenuOpen()) SetTimer(hwnd_, kCursorTimer, 1000, nullptr);
         SetWindowPos(hwnd_, HWND_TOPMOST, box.left, box.top, geometry_.winW, geometry_.winH, SWP_SHOWWINDOW);
     } else {
         RECT r = CentredRect(geometry_.winW, geometry_.winH, state_.centre);

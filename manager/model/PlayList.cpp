@@ -19,7 +19,8 @@ const PlayEntry& PlayList::At(size_t index) const
 void PlayList::Insert(size_t pos, std::vector<PlayEntry> entries)
 {
     if (pos > entries_.size()) throw std::invalid_argument("playlist index out of range");
-    for (PlayEntry& entry : entries) entry.key = ++lastKey_;
+    for (PlayEntry& entry : entries)
+        entry.key = ++lastKey_;
     entries_.insert(entries_.begin() + pos, std::make_move_iterator(entries.begin()),
                     std::make_move_iterator(entries.end()));
 }
@@ -41,7 +42,8 @@ void PlayList::RemoveAt(std::vector<size_t> indices)
     size_t kept = 0;
     size_t next = 0;
     for (size_t i = 0; i < entries_.size(); ++i) {
-        while (next < indices.size() && indices[next] < i) ++next;
+        while (next < indices.size() && indices[next] < i)
+            ++next;
         if (next < indices.size() && indices[next] == i) continue;
         if (kept != i) entries_[kept] = std::move(entries_[i]);
         ++kept;

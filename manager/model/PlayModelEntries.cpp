@@ -14,7 +14,8 @@ namespace {
 int CompareText(const std::wstring& a, const std::wstring& b)
 {
     return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                          static_cast<int>(b.size())) - CSTR_EQUAL;
+                          static_cast<int>(b.size())) -
+           CSTR_EQUAL;
 }
 
 template <class T>
@@ -27,20 +28,20 @@ int CompareItems(const PlayItem& a, const PlayItem& b, int key)
 {
     int result = 0;
     switch (key) {
-    case SortTitle:
-        return CompareText(a.title, b.title);
-    case 1:
-    case SortAlbum:
-        result = CompareText(a.album, b.album);
-        if (result == 0) result = CompareNumber(a.track, b.track);
-        if (result == 0) result = CompareText(a.title, b.title);
-        return result;
-    case SortArtist:
-        result = CompareText(a.artist, b.artist);
-        if (result == 0) result = CompareText(a.title, b.title);
-        return result;
-    default:
-        return CompareNumber(a.id, b.id);
+        case SortTitle:
+            return CompareText(a.title, b.title);
+        case 1:
+        case SortAlbum:
+            result = CompareText(a.album, b.album);
+            if (result == 0) result = CompareNumber(a.track, b.track);
+            if (result == 0) result = CompareText(a.title, b.title);
+            return result;
+        case SortArtist:
+            result = CompareText(a.artist, b.artist);
+            if (result == 0) result = CompareText(a.title, b.title);
+            return result;
+        default:
+            return CompareNumber(a.id, b.id);
     }
 }
 
@@ -89,7 +90,8 @@ void PlayModel::ReadInfo(PlayItem& item)
 bool PlayModel::AppendEntries(std::vector<PlayEntry>& entries, uint32_t listId)
 {
     if (entries.empty()) return false;
-    for (PlayEntry& entry : entries) ReadInfo(*entry.item);
+    for (PlayEntry& entry : entries)
+        ReadInfo(*entry.item);
     // The queue is loaded before the new links are stored: loading it afterwards would
     // read them from the store and they would then be appended a second time.
     PlayList* list = listId == QUEUE_LIST_ID ? GetList(QUEUE_LIST_ID) : FindList(listId);
@@ -118,7 +120,8 @@ bool PlayModel::InsertEntries(const std::vector<PlayEntry>& entries, uint32_t li
         copies.push_back(entry);
     }
     if (!Stored(*list)) {
-        for (PlayEntry& copy : copies) copy.linkId = 0;
+        for (PlayEntry& copy : copies)
+            copy.linkId = 0;
     }
     list->Insert(pos < 0 ? list->Count() : static_cast<size_t>(pos), std::move(copies));
     bool stored = Stored(*list) && store->SaveOrder(*list);

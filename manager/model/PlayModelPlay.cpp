@@ -172,7 +172,8 @@ PlayList* PlayModel::ClearQueue()
 void PlayModel::PlayFiles(const std::vector<std::wstring>& files)
 {
     std::vector<PlayEntry> entries;
-    for (const std::wstring& path : files) AddFile(path, entries);
+    for (const std::wstring& path : files)
+        AddFile(path, entries);
     if (entries.empty()) return;
     ClearQueue();
     AppendEntries(entries, QUEUE_LIST_ID);

@@ -21,7 +21,10 @@ TEST(CommandLine, WalksPathsAndSwitches)
         {"no arguments", {}, false, {}},
         {"switch that only starts like regext", {L"/regexts", L"c.mkv"}, false, {L"c.mkv"}},
         {"bare slash and hyphen are switches", {L"/", L"-", L"d.wmv"}, false, {L"d.wmv"}},
-        {"paths with blanks and Unicode", {L"C:\\My Music\\\u00e9t\u00e9.mp3"}, false, {L"C:\\My Music\\\u00e9t\u00e9.mp3"}},
+        {"paths with blanks and Unicode",
+         {L"C:\\My Music\\\u00e9t\u00e9.mp3"},
+         false,
+         {L"C:\\My Music\\\u00e9t\u00e9.mp3"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

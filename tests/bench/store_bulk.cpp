@@ -44,7 +44,8 @@ int main(int argc, char** argv)
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
     const std::wstring path = std::wstring(temp) + L"plumora-bench.lsd";
-    for (const wchar_t* suffix : {L"", L"-wal", L"-shm"}) DeleteFileW((path + suffix).c_str());
+    for (const wchar_t* suffix : {L"", L"-wal", L"-shm"})
+        DeleteFileW((path + suffix).c_str());
 
     std::vector<PlayEntry> entries;
     entries.reserve(count);
@@ -83,6 +84,7 @@ int main(int argc, char** argv)
         std::printf("load %zu entries (%s connection): %.3f s (%s)\n", list.Count(), round == 0 ? "first" : "second",
                     load, ok ? "ok" : "failed");
     }
-    for (const wchar_t* suffix : {L"", L"-wal", L"-shm"}) DeleteFileW((path + suffix).c_str());
+    for (const wchar_t* suffix : {L"", L"-wal", L"-shm"})
+        DeleteFileW((path + suffix).c_str());
     return 0;
 }

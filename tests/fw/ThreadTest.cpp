@@ -39,17 +39,20 @@ TEST(CWinThread, ThreadMessagesSurviveAModalLoop)
     HANDLE handle = thread->ThreadHandle();
 
     ASSERT_TRUE(thread->PostThreadMessage(WM_TEST, 1, 0));  // opens the message box
-    for (int i = 0; i < 200 && !thread->inModal; ++i) Sleep(25);
+    for (int i = 0; i < 200 && !thread->inModal; ++i)
+        Sleep(25);
     ASSERT_TRUE(thread->inModal);
 
     // Posted while the message box's loop pumps the thread's queue.
     ASSERT_TRUE(thread->PostThreadMessage(WM_TEST, 0, 0));
-    for (int i = 0; i < 200 && thread->handled < 2; ++i) Sleep(25);
+    for (int i = 0; i < 200 && thread->handled < 2; ++i)
+        Sleep(25);
     EXPECT_EQ(thread->handled, 2);
     EXPECT_TRUE(thread->inModal);  // still inside the modal loop
 
     HWND box = nullptr;
-    for (int i = 0; i < 200 && !box; ++i, Sleep(25)) box = FindWindowW(nullptr, L"PlumoraModalTest");
+    for (int i = 0; i < 200 && !box; ++i, Sleep(25))
+        box = FindWindowW(nullptr, L"PlumoraModalTest");
     ASSERT_TRUE(box);
     PostMessageW(box, WM_CLOSE, 0, 0);
     ASSERT_TRUE(thread->PostThreadMessage(WM_TEST, 2, 0));
@@ -61,7 +64,11 @@ struct Counter {
     int runs = 0;
     bool enabled = true;
     void Run(UINT) { ++runs; }
-    void Update(CCmdUI& ui) { ui.Enable(enabled); ui.SetCheck(runs > 0); }
+    void Update(CCmdUI& ui)
+    {
+        ui.Enable(enabled);
+        ui.SetCheck(runs > 0);
+    }
 };
 
 TEST(CommandRouting, DisabledCommandsAreDropped)

@@ -10,9 +10,11 @@
 namespace {
 
 template <auto Code, class Arg, class = void>
-struct CanPost : std::false_type {};
+struct CanPost : std::false_type {
+};
 template <auto Code, class Arg>
-struct CanPost<Code, Arg, std::void_t<decltype(PostAppMsg<Code>(HWND{}, std::declval<Arg>()))>> : std::true_type {};
+struct CanPost<Code, Arg, std::void_t<decltype(PostAppMsg<Code>(HWND{}, std::declval<Arg>()))>> : std::true_type {
+};
 
 template <class T>
 using Owned = std::unique_ptr<T>;
@@ -42,11 +44,12 @@ static_assert(!CanPost<ToManager::Next, Owned<FileList>>::value);
 static_assert(static_cast<WPARAM>(ToManager::Quit) == 0 && static_cast<WPARAM>(ToManager::PlayFiles) == 1 &&
               static_cast<WPARAM>(ToManager::Next) == 2 && static_cast<WPARAM>(ToManager::Stopped) == 4 &&
               static_cast<WPARAM>(ToManager::Previous) == 5 && static_cast<WPARAM>(ToManager::Start) == 6 &&
-              static_cast<WPARAM>(ToManager::ShowManager) == 7 && static_cast<WPARAM>(ToManager::ShuffleChanged) == 30 &&
-              static_cast<WPARAM>(ToManager::Duration) == 40);
+              static_cast<WPARAM>(ToManager::ShowManager) == 7 &&
+              static_cast<WPARAM>(ToManager::ShuffleChanged) == 30 && static_cast<WPARAM>(ToManager::Duration) == 40);
 static_assert(static_cast<WPARAM>(ToPlayer::Play) == 2 && static_cast<WPARAM>(ToPlayer::ManagerState) == 7 &&
-              static_cast<WPARAM>(ToPlayer::ToggleControl) == 10 && static_cast<WPARAM>(ToPlayer::ManagerActivate) == 20 &&
-              static_cast<WPARAM>(ToPlayer::FollowMove) == 50 && static_cast<WPARAM>(ToPlayer::FollowMoveEnd) == 51);
+              static_cast<WPARAM>(ToPlayer::ToggleControl) == 10 &&
+              static_cast<WPARAM>(ToPlayer::ManagerActivate) == 20 && static_cast<WPARAM>(ToPlayer::FollowMove) == 50 &&
+              static_cast<WPARAM>(ToPlayer::FollowMoveEnd) == 51);
 
 // A received message frees its payload when the handler does not take it, also for
 // codes the receiver ignores; a taken payload belongs to the taker.

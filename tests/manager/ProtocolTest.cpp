@@ -14,7 +14,8 @@ protected:
     static std::vector<std::wstring> Files(int n)
     {
         std::vector<std::wstring> files;
-        for (int i = 0; i < n; ++i) files.push_back(Media(L"song" + std::to_wstring(i) + L".wav"));
+        for (int i = 0; i < n; ++i)
+            files.push_back(Media(L"song" + std::to_wstring(i) + L".wav"));
         return files;
     }
 };
@@ -196,7 +197,9 @@ TEST_F(ProtocolTest, ShowManagerTwiceKeepsOneWindow)
     // No second code 7 comes back; the next code the player sees is the answer to Next.
     Post<ToManager::Next>();
     MSG seen{};
-    ASSERT_TRUE(PumpUntil([](const MSG& m) { return m.wParam == CodeOf(ToPlayer::Play) || m.wParam == CodeOf(ToPlayer::ManagerState); }, &seen));
+    ASSERT_TRUE(PumpUntil(
+        [](const MSG& m) { return m.wParam == CodeOf(ToPlayer::Play) || m.wParam == CodeOf(ToPlayer::ManagerState); },
+        &seen));
     EXPECT_EQ(seen.wParam, CodeOf(ToPlayer::Play));
     EXPECT_TRUE(frame_->ManagerOpen());
 }

@@ -214,10 +214,13 @@ TEST_F(PlayerTest, KeysPostTheirCommands)
         bool ctrl, shift;
         UINT command;
     } cases[] = {
-        {'1', false, false, ID_GOTO_BOOKMARK1},     {'9', false, false, ID_GOTO_BOOKMARK1 + 8},
-        {'5', true, false, ID_SET_BOOKMARK1 + 4},   {'1', false, true, ID_LOOP_MARKS1},
-        {'9', false, true, ID_LOOP_MARKS1 + 8},     // nothing handles it
-        {VK_LEFT, false, false, 0},                 {VK_RIGHT, false, false, 0},
+        {'1', false, false, ID_GOTO_BOOKMARK1},
+        {'9', false, false, ID_GOTO_BOOKMARK1 + 8},
+        {'5', true, false, ID_SET_BOOKMARK1 + 4},
+        {'1', false, true, ID_LOOP_MARKS1},
+        {'9', false, true, ID_LOOP_MARKS1 + 8},  // nothing handles it
+        {VK_LEFT, false, false, 0},
+        {VK_RIGHT, false, false, 0},
     };
     for (auto& c : cases) {
         SetKeys(c.ctrl, c.shift);
@@ -296,7 +299,7 @@ TEST_F(PlayerTest, LoopWithTheSecondMarkBeforeTheFirst)
     ASSERT_TRUE(frame_->SeekTo(30 * kSecond));
     frame_->ExecuteCommand(ID_SET_BOOKMARK1 + 1);  // bookmark 2 at 0:30
     ASSERT_TRUE(frame_->SeekTo(35 * kSecond));
-    frame_->ExecuteCommand(ID_SET_BOOKMARK1);      // bookmark 1 at 0:35
+    frame_->ExecuteCommand(ID_SET_BOOKMARK1);  // bookmark 1 at 0:35
     frame_->ExecuteCommand(ID_LOOP_MARKS1);
     EXPECT_EQ(frame_->StopPosition(), 30 * kSecond - 1000000);
     EXPECT_EQ(frame_->Position(), 35 * kSecond);

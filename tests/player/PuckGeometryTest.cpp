@@ -20,30 +20,31 @@ TEST(PuckGeometry, RingHitTest)
         {{53, -2}, false},  // 55: outside
         {{107, 53}, true},  // 54 on the right
     };
-    for (auto& c : cases) EXPECT_EQ(OnSeekRing(c.p), c.ring) << c.p.x << "," << c.p.y;
+    for (auto& c : cases)
+        EXPECT_EQ(OnSeekRing(c.p), c.ring) << c.p.x << "," << c.p.y;
 }
 
 TEST(PuckGeometry, RingRunsCounterClockwiseFromTheTop)
 {
-    EXPECT_DOUBLE_EQ(RingFraction({54, 8}), 0.0);    // 12 o'clock
-    EXPECT_DOUBLE_EQ(RingFraction({8, 54}), 0.25);   // 9 o'clock
-    EXPECT_DOUBLE_EQ(RingFraction({54, 100}), 0.5);  // 6 o'clock
-    EXPECT_DOUBLE_EQ(RingFraction({100, 54}), 0.75); // 3 o'clock
-    EXPECT_NEAR(RingFraction({55, 8}), 1.0, 0.01);   // just right of the top: nearly the end
+    EXPECT_DOUBLE_EQ(RingFraction({54, 8}), 0.0);     // 12 o'clock
+    EXPECT_DOUBLE_EQ(RingFraction({8, 54}), 0.25);    // 9 o'clock
+    EXPECT_DOUBLE_EQ(RingFraction({54, 100}), 0.5);   // 6 o'clock
+    EXPECT_DOUBLE_EQ(RingFraction({100, 54}), 0.75);  // 3 o'clock
+    EXPECT_NEAR(RingFraction({55, 8}), 1.0, 0.01);    // just right of the top: nearly the end
 }
 
 TEST(PuckGeometry, WheelAccumulator)
 {
     int16_t acc = 0;
-    EXPECT_EQ(WheelStep(acc, 60), 0);    // half a notch: nothing
+    EXPECT_EQ(WheelStep(acc, 60), 0);  // half a notch: nothing
     EXPECT_EQ(acc, 60);
-    EXPECT_EQ(WheelStep(acc, 60), 1);    // a whole notch away from the user: back
+    EXPECT_EQ(WheelStep(acc, 60), 1);  // a whole notch away from the user: back
     EXPECT_EQ(acc, 0);
-    EXPECT_EQ(WheelStep(acc, 360), 1);   // three notches at once act once
+    EXPECT_EQ(WheelStep(acc, 360), 1);  // three notches at once act once
     EXPECT_EQ(acc, 0);
-    EXPECT_EQ(WheelStep(acc, -120), -1); // towards the user: forward
+    EXPECT_EQ(WheelStep(acc, -120), -1);  // towards the user: forward
     EXPECT_EQ(WheelStep(acc, -119), 0);
-    EXPECT_EQ(WheelStep(acc, 119), 0);   // back to 0 without acting
+    EXPECT_EQ(WheelStep(acc, 119), 0);  // back to 0 without acting
     EXPECT_EQ(acc, 0);
 }
 
@@ -57,12 +58,14 @@ TEST(PuckGeometry, ZoomPassesThroughOne)
     EXPECT_FLOAT_EQ(ZoomStep(1.02f, false), 1.0f);  // inside the 1 .. 1.04 band
     EXPECT_FLOAT_EQ(ZoomStep(0.98f, true), 1.0f);   // inside the 0.96 .. 1 band
     EXPECT_FLOAT_EQ(ZoomStep(1.0f, false), 0.97f);
-    EXPECT_GT(ZoomStep(0.0f, false), 0.0f);         // never reaches 0
+    EXPECT_GT(ZoomStep(0.0f, false), 0.0f);  // never reaches 0
 
     // Stepping out and back in always comes back to exactly 1.
     z = 1.0f;
-    for (int i = 0; i < 5; ++i) z = ZoomStep(z, false);
-    for (int i = 0; i < 6 && z != 1.0f; ++i) z = ZoomStep(z, true);
+    for (int i = 0; i < 5; ++i)
+        z = ZoomStep(z, false);
+    for (int i = 0; i < 6 && z != 1.0f; ++i)
+        z = ZoomStep(z, true);
     EXPECT_EQ(z, 1.0f);
 }
 

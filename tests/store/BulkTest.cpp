@@ -25,7 +25,8 @@ TEST_F(StoreTest, AHundredThousandEntriesAreAppendedAndLoadedBack)
     {
         std::vector<PlayEntry> entries;
         entries.reserve(Count);
-        for (int i = 0; i < Count; ++i) entries.push_back(NumberedEntry(i));
+        for (int i = 0; i < Count; ++i)
+            entries.push_back(NumberedEntry(i));
         ASSERT_TRUE(store->AppendLinks(entries, listId));
         EXPECT_NE(entries.back().linkId, 0);
     }

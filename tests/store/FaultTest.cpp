@@ -48,7 +48,8 @@ void MakeDatabase(const std::wstring& path)
 void MakeTextFile(const std::wstring& path)
 {
     std::string text;
-    for (int i = 0; i < 100; ++i) text += "This is a list of songs, not a database: song " + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 100; ++i)
+        text += "This is a list of songs, not a database: song " + std::to_string(i) + "\r\n";
     WriteBytes(path, text);
 }
 
@@ -197,8 +198,9 @@ TEST(StoreFaultTest, AKilledAppendLeavesASoundDatabaseWithEveryCommittedList)
     }
     sqlite3* db = store.Connection();
     EXPECT_EQ(QueryInt(db, "SELECT count(*) FROM playitem"), 3000);
-    EXPECT_EQ(QueryInt(db, "SELECT count(*) FROM playitem i WHERE refcnt <> "
-                           "(SELECT count(*) FROM playlink t WHERE t.itemid = i.rowid)"),
+    EXPECT_EQ(QueryInt(db,
+                       "SELECT count(*) FROM playitem i WHERE refcnt <> "
+                       "(SELECT count(*) FROM playlink t WHERE t.itemid = i.rowid)"),
               0);
 
     // The file takes new rows as before.

@@ -45,7 +45,7 @@ public:
         // The helper's own test report would only clutter this program's output.
         SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
         UniqueFile nul(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                     OPEN_EXISTING, 0, nullptr));
+                                   OPEN_EXISTING, 0, nullptr));
         STARTUPINFOW startup = {};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;

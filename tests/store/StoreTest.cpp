@@ -138,8 +138,7 @@ TEST_F(StoreTest, SaveOrderMovesALinkWithoutTouchingItsRefcnt)
     EXPECT_NE(list.At(2).linkId, 0);
     EXPECT_EQ(Refcnt(source[1]), 1);
     EXPECT_EQ(StoredTitles(target), L"moved a new");
-    EXPECT_EQ(Texts("SELECT pos FROM playlink WHERE listid = " + std::to_string(target) + " ORDER BY pos"),
-              L"1 2 3");
+    EXPECT_EQ(Texts("SELECT pos FROM playlink WHERE listid = " + std::to_string(target) + " ORDER BY pos"), L"1 2 3");
     EXPECT_EQ(StoredTitles(QUEUE_LIST_ID), L"x");
 }
 

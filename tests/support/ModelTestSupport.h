@@ -145,7 +145,8 @@ inline PlayEntry NewEntry(const std::wstring& title, int32_t flags = 0)
 inline std::vector<PlayEntry> NewEntries(std::initializer_list<const wchar_t*> titles)
 {
     std::vector<PlayEntry> entries;
-    for (const wchar_t* title : titles) entries.push_back(NewEntry(title));
+    for (const wchar_t* title : titles)
+        entries.push_back(NewEntry(title));
     return entries;
 }
 
@@ -163,14 +164,16 @@ inline std::wstring Titles(const PlayList& list)
 inline std::vector<int32_t> LinkIds(const PlayList& list)
 {
     std::vector<int32_t> ids;
-    for (const PlayEntry& entry : list) ids.push_back(entry.linkId);
+    for (const PlayEntry& entry : list)
+        ids.push_back(entry.linkId);
     return ids;
 }
 
 inline std::vector<uint32_t> Keys(const PlayList& list)
 {
     std::vector<uint32_t> keys;
-    for (const PlayEntry& entry : list) keys.push_back(entry.key);
+    for (const PlayEntry& entry : list)
+        keys.push_back(entry.key);
     return keys;
 }
 

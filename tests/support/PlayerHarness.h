@@ -60,7 +60,8 @@ protected:
         window_ = frame_->hwnd_;
         ASSERT_TRUE(frame_->ManagerThread());
         // Without command-line files the manager window opens and says so with code 7.
-        ASSERT_TRUE(PumpUntil([&](const MSG& m) { return m.wParam == CodeOf(ToPlayer::ManagerState) && m.lParam == 1; }));
+        ASSERT_TRUE(
+            PumpUntil([&](const MSG& m) { return m.wParam == CodeOf(ToPlayer::ManagerState) && m.lParam == 1; }));
     }
 
     void TearDown() override

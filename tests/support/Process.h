@@ -17,9 +17,15 @@ inline std::wstring BinDir()
     return s.substr(0, s.rfind(L'\\') + 1);
 }
 
-inline std::wstring PlayerExe() { return BinDir() + L"plumora.exe"; }
+inline std::wstring PlayerExe()
+{
+    return BinDir() + L"plumora.exe";
+}
 
-inline std::wstring Quote(const std::wstring& s) { return L"\"" + s + L"\""; }
+inline std::wstring Quote(const std::wstring& s)
+{
+    return L"\"" + s + L"\"";
+}
 
 class Process {
 public:
@@ -27,7 +33,8 @@ public:
     bool Start(const std::wstring& exe, const std::vector<std::wstring>& args)
     {
         std::wstring cmd = Quote(exe);
-        for (const auto& a : args) cmd += L" " + Quote(a);
+        for (const auto& a : args)
+            cmd += L" " + Quote(a);
         STARTUPINFOW si = {sizeof(si)};
         PROCESS_INFORMATION pi = {};
         if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))

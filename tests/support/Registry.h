@@ -23,7 +23,10 @@ inline void SetValue(const wchar_t* name, DWORD type, const void* data, DWORD si
     RegCloseKey(key);
 }
 
-inline void SetDword(const wchar_t* name, DWORD v) { SetValue(name, REG_DWORD, &v, sizeof(v)); }
+inline void SetDword(const wchar_t* name, DWORD v)
+{
+    SetValue(name, REG_DWORD, &v, sizeof(v));
+}
 
 inline void SetString(const wchar_t* name, const std::wstring& s, DWORD type = REG_SZ)
 {
@@ -39,7 +42,8 @@ struct Value {
     std::wstring AsString() const
     {
         std::wstring s(reinterpret_cast<const wchar_t*>(data.data()), data.size() / sizeof(wchar_t));
-        while (!s.empty() && s.back() == 0) s.pop_back();
+        while (!s.empty() && s.back() == 0)
+            s.pop_back();
         return s;
     }
 };
@@ -67,6 +71,9 @@ inline bool KeyExists(HKEY root, const std::wstring& path)
     return true;
 }
 
-inline Value ReadSetting(const wchar_t* name) { return Read(HKEY_CURRENT_USER, L"SOFTWARE\\Plumora", name); }
+inline Value ReadSetting(const wchar_t* name)
+{
+    return Read(HKEY_CURRENT_USER, L"SOFTWARE\\Plumora", name);
+}
 
 }  // namespace testreg

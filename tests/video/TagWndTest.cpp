@@ -194,7 +194,8 @@ TEST_F(TagWndTest, GoesWithItsOwner)
 
 TEST_F(TagWndTest, NoWindowForAnInvalidOwner)
 {
-    EXPECT_FALSE(CTagWnd::ShowTag(TagWnd, L"Play", reinterpret_cast<HWND>(static_cast<INT_PTR>(0x7ffe0)), colours, font));
+    EXPECT_FALSE(
+        CTagWnd::ShowTag(TagWnd, L"Play", reinterpret_cast<HWND>(static_cast<INT_PTR>(0x7ffe0)), colours, font));
     EXPECT_EQ(TagWnd, nullptr);
 }
 

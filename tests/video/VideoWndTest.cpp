@@ -115,7 +115,8 @@ protected:
     // Plays a file through the manager thread, as a dropped file would be.
     void Play(const wchar_t* name)
     {
-        ASSERT_TRUE(frame_->ManagerThread()->Post<ToManager::PlayFiles>(std::make_unique<FileList>(FileList{Media(name)})));
+        ASSERT_TRUE(
+            frame_->ManagerThread()->Post<ToManager::PlayFiles>(std::make_unique<FileList>(FileList{Media(name)})));
     }
 
     void PlayVideo(const wchar_t* name = L"quad.avi")

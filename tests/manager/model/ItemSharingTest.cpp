@@ -94,7 +94,8 @@ TEST_F(ModelTest, ReportsAboutAnEarlierPlayAreDropped)
 
     model->SetCurrentDuration(first, 7654321);
     EXPECT_EQ(current.duration, 0);
-    for (size_t i = 0; i < queue->Count(); ++i) EXPECT_EQ(queue->At(i).item->duration, 0);
+    for (size_t i = 0; i < queue->Count(); ++i)
+        EXPECT_EQ(queue->At(i).item->duration, 0);
 
     model->Deactivate(first);
     EXPECT_TRUE(model->Active());

@@ -57,7 +57,8 @@ protected:
         PlayList* list = model->AddList(std::make_unique<PlayList>(0, name));
         EXPECT_NE(list, nullptr);
         std::vector<PlayEntry> entries = NewEntries(titles);
-        for (size_t index : excluded) entries[index].flags = ENTRY_EXCLUDED;
+        for (size_t index : excluded)
+            entries[index].flags = ENTRY_EXCLUDED;
         EXPECT_TRUE(model->AppendEntries(entries, list->id));
         return *list;
     }

@@ -38,10 +38,9 @@ TEST_P(PlayAtExcluded, CopiesPlayableEntriesAndTheChosenOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Model, PlayAtExcluded,
-                         ::testing::Values(PlayAtCase{2, L"a c e", 1},     // a playable entry
-                                           PlayAtCase{3, L"a c d e", 2},   // an excluded entry still plays
-                                           PlayAtCase{0, L"a c e", 0},
-                                           PlayAtCase{4, L"a c e", 2}));
+                         ::testing::Values(PlayAtCase{2, L"a c e", 1},    // a playable entry
+                                           PlayAtCase{3, L"a c d e", 2},  // an excluded entry still plays
+                                           PlayAtCase{0, L"a c e", 0}, PlayAtCase{4, L"a c e", 2}));
 
 TEST_F(ModelTest, PlayAtKeepsTheQueueWhenItEndsWithTheListsEntries)
 {

@@ -16,14 +16,10 @@ struct RemoveCase {
 
 // Each case runs on a stored queue and on one in memory only (no store), where no entry
 // has a link id.
-class RemoveFromPlayingQueue : public ModelTest,
-                               public ::testing::WithParamInterface<std::tuple<RemoveCase, bool>> {
+class RemoveFromPlayingQueue : public ModelTest, public ::testing::WithParamInterface<std::tuple<RemoveCase, bool>> {
 protected:
     bool MemoryOnly() const { return std::get<1>(GetParam()); }
-    std::wstring DbPath() const override
-    {
-        return MemoryOnly() ? MissingDbPath() : ModelTest::DbPath();
-    }
+    std::wstring DbPath() const override { return MemoryOnly() ? MissingDbPath() : ModelTest::DbPath(); }
 };
 
 TEST_P(RemoveFromPlayingQueue, FindsTheCurrentEntryAgain)
@@ -50,14 +46,14 @@ TEST_P(RemoveFromPlayingQueue, FindsTheCurrentEntryAgain)
 
 INSTANTIATE_TEST_SUITE_P(
     Model, RemoveFromPlayingQueue,
-    ::testing::Combine(
-        ::testing::Values(RemoveCase{"OthersBeforeAndAfter", 2, {0, 3}, L"<nothing>", L"c", L"b c"},
-                          RemoveCase{"ThePlayingOnePlaysTheNext", 1, {1}, L"c", L"c", L"a c d"},
-                          RemoveCase{"ThePlayingOneAndItsNeighbours", 1, {0, 1, 2}, L"d", L"d", L"d"},
-                          RemoveCase{"ThePlayingLastPlaysTheFirst", 3, {3}, L"a", L"a", L"a b c"},
-                          RemoveCase{"ThePlayingLastAndOthersPlaysTheFirst", 3, {0, 2, 3}, L"b", L"b", L"b"},
-                          RemoveCase{"TheOneBeforeThePlayingOne", 2, {1}, L"<nothing>", L"c", L"a c d"}),
-        ::testing::Bool()),
+    ::testing::Combine(::testing::Values(RemoveCase{"OthersBeforeAndAfter", 2, {0, 3}, L"<nothing>", L"c", L"b c"},
+                                         RemoveCase{"ThePlayingOnePlaysTheNext", 1, {1}, L"c", L"c", L"a c d"},
+                                         RemoveCase{"ThePlayingOneAndItsNeighbours", 1, {0, 1, 2}, L"d", L"d", L"d"},
+                                         RemoveCase{"ThePlayingLastPlaysTheFirst", 3, {3}, L"a", L"a", L"a b c"},
+                                         RemoveCase{
+                                             "ThePlayingLastAndOthersPlaysTheFirst", 3, {0, 2, 3}, L"b", L"b", L"b"},
+                                         RemoveCase{"TheOneBeforeThePlayingOne", 2, {1}, L"<nothing>", L"c", L"a c d"}),
+                       ::testing::Bool()),
     [](const ::testing::TestParamInfo<std::tuple<RemoveCase, bool>>& info) {
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "InMemory" : "Stored");
     });
@@ -135,7 +131,8 @@ TEST_F(ModelTest, RemovingThePlayingShuffledEntryKeepsAValidOrderPosition)
     model->Next(true);
     model->Previous();
     EXPECT_EQ(host.played.size(), 3u);
-    for (const auto& played : host.played) EXPECT_TRUE(played);
+    for (const auto& played : host.played)
+        EXPECT_TRUE(played);
 }
 
 }  // namespace

@@ -12,11 +12,8 @@ struct Song {
 
 // Stored in this order, so item ids ascend in it.
 const Song Songs[] = {
-    {L"delta", L"Blue", L"zed", 2},
-    {L"Alpha", L"blue", L"Amy", 1},
-    {L"charlie", L"Red", L"amy", 1},
-    {L"bravo", L"Blue", L"Zed", 1},
-    {L"echo", L"", L"", 0},
+    {L"delta", L"Blue", L"zed", 2}, {L"Alpha", L"blue", L"Amy", 1}, {L"charlie", L"Red", L"amy", 1},
+    {L"bravo", L"Blue", L"Zed", 1}, {L"echo", L"", L"", 0},
 };
 
 struct SortCase {

@@ -23,14 +23,21 @@ TEST_P(StepInOrder, SendsTheNeighbour)
     const StepCase& c = GetParam();
     const wchar_t* titles[] = {L"a", L"b", L"c"};
     std::vector<PlayEntry> entries;
-    for (size_t i = 0; i < c.size; ++i) entries.push_back(NewEntry(titles[i]));
+    for (size_t i = 0; i < c.size; ++i)
+        entries.push_back(NewEntry(titles[i]));
     model->AppendEntries(entries, QUEUE_LIST_ID);
     PlayQueueAt(c.start);
 
     switch (c.action) {
-    case Action::Next: model->Next(false); break;
-    case Action::NextWrap: model->Next(true); break;
-    case Action::Previous: model->Previous(); break;
+        case Action::Next:
+            model->Next(false);
+            break;
+        case Action::NextWrap:
+            model->Next(true);
+            break;
+        case Action::Previous:
+            model->Previous();
+            break;
     }
 
     ASSERT_EQ(host.played.size(), 1u);
@@ -39,16 +46,15 @@ TEST_P(StepInOrder, SendsTheNeighbour)
     EXPECT_EQ(model->CurIndex(), c.current);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Model, StepInOrder,
-    ::testing::Values(StepCase{"NextInTheMiddle", 3, 1, Action::Next, L"c", 2},
-                      StepCase{"NextAtTheLastEnds", 3, 2, Action::Next, L"<none>", 2},
-                      StepCase{"NextAtTheLastWraps", 3, 2, Action::NextWrap, L"a", 0},
-                      StepCase{"PreviousInTheMiddle", 3, 1, Action::Previous, L"a", 0},
-                      StepCase{"PreviousAtTheFirstGoesToTheLast", 3, 0, Action::Previous, L"c", 2},
-                      StepCase{"OneEntryNextWrap", 1, 0, Action::NextWrap, L"<none>", 0},
-                      StepCase{"OneEntryPrevious", 1, 0, Action::Previous, L"<none>", 0}),
-    [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Model, StepInOrder,
+                         ::testing::Values(StepCase{"NextInTheMiddle", 3, 1, Action::Next, L"c", 2},
+                                           StepCase{"NextAtTheLastEnds", 3, 2, Action::Next, L"<none>", 2},
+                                           StepCase{"NextAtTheLastWraps", 3, 2, Action::NextWrap, L"a", 0},
+                                           StepCase{"PreviousInTheMiddle", 3, 1, Action::Previous, L"a", 0},
+                                           StepCase{"PreviousAtTheFirstGoesToTheLast", 3, 0, Action::Previous, L"c", 2},
+                                           StepCase{"OneEntryNextWrap", 1, 0, Action::NextWrap, L"<none>", 0},
+                                           StepCase{"OneEntryPrevious", 1, 0, Action::Previous, L"<none>", 0}),
+                         [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ModelTest, NextAndPreviousWithNothingCurrentSendNothingToPlay)
 {
@@ -98,7 +104,8 @@ protected:
     // Steps forward without wrap to the last entry of the order.
     void WalkToTheEndOfTheOrder()
     {
-        while (model->ShufflePos() + 1 < model->ShuffleOrder().size()) model->Next(false);
+        while (model->ShufflePos() + 1 < model->ShuffleOrder().size())
+            model->Next(false);
         host.Clear();
     }
     void ExpectNewRoundStartingWithTheCurrentEntry()
