@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -93,14 +92,7 @@ struct CorpusRow {
 std::vector<CorpusRow> ReadDurations(const std::string& dir)
 {
     std::vector<CorpusRow> rows;
-    std::ifstream in(dir + "/durations.tsv");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::vector<std::string> cols;
-        std::stringstream ss(line);
-        std::string col;
-        while (std::getline(ss, col, '\t'))
-            cols.push_back(col);
+    for (const std::vector<std::string>& cols : ReadTsv(dir + "/durations.tsv")) {
         if (cols.size() < 5) continue;
         CorpusRow row;
         row.file = cols[0];

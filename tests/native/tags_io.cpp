@@ -49,10 +49,10 @@ bool ReadFileTags(const std::string& path, TagInfo& info, int* reads)
     return found;
 }
 
-std::vector<ManifestRow> ReadManifest(const std::string& dir)
+std::vector<std::vector<std::string>> ReadTsv(const std::string& path)
 {
-    std::vector<ManifestRow> rows;
-    std::ifstream in(dir + "/manifest.tsv");
+    std::vector<std::vector<std::string>> lines;
+    std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
         std::vector<std::string> cols;
@@ -60,6 +60,15 @@ std::vector<ManifestRow> ReadManifest(const std::string& dir)
         std::string col;
         while (std::getline(ss, col, '\t'))
             cols.push_back(col);
+        lines.push_back(std::move(cols));
+    }
+    return lines;
+}
+
+std::vector<ManifestRow> ReadManifest(const std::string& dir)
+{
+    std::vector<ManifestRow> rows;
+    for (std::vector<std::string>& cols : ReadTsv(dir + "/manifest.tsv")) {
         while (cols.size() < 6)
             cols.emplace_back();
         ManifestRow row;

@@ -22,6 +22,9 @@ private:
     int reads_ = 0;
 };
 
+// The tab-separated columns of each line of a text file; none when it cannot be read.
+std::vector<std::vector<std::string>> ReadTsv(const std::string& path);
+
 // Reads the tags of the file at path with the core, the way CTagFile does; reads
 // receives the number of reads made.
 bool ReadFileTags(const std::string& path, TagInfo& info, int* reads = nullptr);
