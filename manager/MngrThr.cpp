@@ -97,6 +97,14 @@ void CMngrThr::OnAppMsg(AppMsg<ToManager>& msg)
     }
 }
 
+void CMngrThr::AddFiles(std::vector<std::wstring> paths, uint32_t listId)
+{
+    std::vector<PlayEntry> entries;
+    for (const std::wstring& path : paths)
+        model_->AddFile(path, entries);
+    if (!entries.empty()) model_->AppendEntries(entries, listId);
+}
+
 void CMngrThr::OnShowManager()
 {
     if (ui_ && ui_->ShowWindow(*this)) PostAppMsg<ToPlayer::ManagerState>(player_, 1);

@@ -6,7 +6,10 @@
 #include "manager/Protocol.h"
 #include "manager/model/ModelHost.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 class PlayModel;
 class SharedState;
@@ -34,6 +37,13 @@ public:
 
     // Manager thread only.
     PlayModel& Model() { return *model_; }
+    // Adds the files, in order, at the end of the list: a ".cue" file gives one entry
+    // per track, any other file one entry. Used by the manager window for Add Files,
+    // dropped and pasted files.
+    void AddFiles(std::vector<std::wstring> paths, uint32_t listId);
+    // Whether an add is still under way, and stopping it (the entries added so far stay).
+    bool Adding() const { return false; }
+    void CancelAdd() {}
     HWND PlayerWindow() const { return player_; }
     SharedState& Shared() const { return shared_; }
 

@@ -42,6 +42,16 @@ enum class ToPlayer : WPARAM {
     FollowMoveEnd = 51,    // value 0
 };
 
+// Codes the manager window posts to itself (manager thread).
+enum class ToManagerFrame : WPARAM {
+    ShowCurrent = 0,  // value 0: scroll the current item into view
+};
+
+// Codes the in-place tab editor posts to the tab control (manager thread).
+enum class ToTabs : WPARAM {
+    EndLabelEdit = 91,  // value: 1 commit, 0 cancel
+};
+
 // The payload type of each code; void: the LPARAM is a plain value.
 template <auto Code>
 struct PayloadOf {
@@ -95,6 +105,15 @@ struct PayloadCodesOf<ToManager> {
 template <>
 struct PayloadCodesOf<ToPlayer> {
     using type = PayloadCodes<ToPlayer::Play>;
+};
+
+template <>
+struct PayloadCodesOf<ToManagerFrame> {
+    using type = PayloadCodes<>;
+};
+template <>
+struct PayloadCodesOf<ToTabs> {
+    using type = PayloadCodes<>;
 };
 
 // Posts a code with its payload (null is allowed where the code says "or none"); on

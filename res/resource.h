@@ -15,8 +15,14 @@
 #define IDS_PAUSE 108
 #define IDS_STOP 109
 #define IDS_QUEUE 110
+#define IDS_COL_TITLE 111
+#define IDS_COL_ALBUM 112
+#define IDS_COL_ARTIST 113
+#define IDS_COL_TRACK 115
+#define IDS_COL_DURATION 117
 #define IDS_LOOP 118
 #define IDS_CLEAR_LOOP 119
+#define IDS_NEW_PLAYLIST 120
 #define IDS_MUTE 121
 #define IDS_VOLUME 122
 #define IDS_REPEAT_1 123
@@ -24,6 +30,8 @@
 #define IDS_REPEAT_OFF 125
 #define IDS_SHUFFLE 126
 #define IDS_SHUFFLE_OFF 127
+#define IDS_DROP_ADD 130   // drop description over the manager
+#define IDS_DROP_PLAY 131  // drop description over the player and the video window
 
 // Framework commands.
 #define ID_FILE_OPEN 57601
@@ -66,4 +74,9 @@
 #define ID_FILE_PROPERTIES 32887
 #define ID_PLAY_DVD 32893
 #define ID_PREFERENCES 32896
+#define ID_NEW_PLAYLIST 32862
+#define ID_DELETE_PLAYLIST 32863
+#define ID_RENAME_PLAYLIST 32864
+#define ID_QUEUE 32776
+#define ID_TOGGLE_EXCLUDE 32890
 #define ID_ALWAYS_ON_TOP 32897

@@ -54,7 +54,7 @@ public:
     void CreateSchema();
     bool InsertQueueRow(const std::wstring& name) override;
     // Appends one list without entries per playlist row, in tab order.
-    void LoadListHeaders(std::vector<std::unique_ptr<PlayList>>& out);
+    void LoadListHeaders(std::vector<std::unique_ptr<PlayList>>& out) override;
     bool LoadListEntries(PlayList& list) override;
     int MaxPos(uint32_t listId);
     bool AppendLinks(std::vector<PlayEntry>& entries, uint32_t listId) override;
@@ -63,13 +63,13 @@ public:
     void DeleteListRow(uint32_t listId) override;
     void DeleteLinks(const std::vector<int32_t>& linkIds) override;
     void ClearLinks(uint32_t listId) override;
-    void RenameListRow(uint32_t listId, const std::wstring& name);
-    void RenameItemRow(const PlayItem& item);
+    void RenameListRow(uint32_t listId, const std::wstring& name) override;
+    void RenameItemRow(const PlayItem& item) override;
     bool InsertListRow(PlayList& list) override;
     // Tab order: listIds[i] gets position i + 1.
-    void SetListPositions(const std::vector<uint32_t>& listIds);
+    void SetListPositions(const std::vector<uint32_t>& listIds) override;
     void SetItemDuration(const PlayItem& item) override;
-    void SetLinkFlags(const std::vector<PlayEntry>& entries);
+    void SetLinkFlags(const std::vector<PlayEntry>& entries) override;
 
 private:
     struct CloseConnection {

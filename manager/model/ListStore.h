@@ -8,6 +8,7 @@
 #include "manager/model/PlayList.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,4 +40,13 @@ public:
     virtual void DeleteLinks(const std::vector<int32_t>& linkIds) = 0;
     virtual void ClearLinks(uint32_t listId) = 0;
     virtual void SetItemDuration(const PlayItem& item) = 0;
+
+    // What the manager window stores directly.
+    // Appends one list without entries per playlist row, in tab order.
+    virtual void LoadListHeaders(std::vector<std::unique_ptr<PlayList>>& out) = 0;
+    virtual void RenameListRow(uint32_t listId, const std::wstring& name) = 0;
+    // Tab order: listIds[i] gets position i + 1.
+    virtual void SetListPositions(const std::vector<uint32_t>& listIds) = 0;
+    virtual void RenameItemRow(const PlayItem& item) = 0;
+    virtual void SetLinkFlags(const std::vector<PlayEntry>& entries) = 0;
 };

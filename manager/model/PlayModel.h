@@ -100,6 +100,10 @@ public:
     // The ticket of the last NowPlaying sent.
     uint64_t LastTicket() const { return lastTicket; }
 
+    // The database, for what the manager window stores directly (tab names and order,
+    // titles, entry flags).
+    ListStore& Store() { return *store; }
+
     // State read by the manager window and the thread.
     bool Active() const { return active; }
     uint32_t CurIndex() const { return curIndex; }

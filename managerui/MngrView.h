@@ -1,0 +1,74 @@
+#pragma once
+// The item list of the manager window: a virtual list view showing the entries of one
+// playlist, and the row commands (play, queue, exclude, delete, select all, rename a
+// title, sort by a column). The control stores no rows; each cell's text is asked for
+// when it is drawn and points into the item. Manager thread only.
+#include "fw/CmdUI.h"
+#include "fw/Wnd.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class CMngrThr;
+class PlayList;
+
+// What the item list needs from the manager window.
+class MngrViewHost {
+public:
+    virtual ~MngrViewHost() = default;
+    // The playlist the window shows.
+    virtual uint32_t CurrentListId() const = 0;
+    // The queue's tab in screen coordinates, where queued rows fly to; false without one.
+    virtual bool QueueTabRect(RECT& screen) const = 0;
+    // Runs a command of the window as its menu would (Copy, Paste, Cut, Exit...).
+    virtual void RunCommand(UINT id) = 0;
+};
+
+class CMngrView : public CWnd {
+public:
+    CMngrView(CMngrThr& thread, MngrViewHost& host);
+    ~CMngrView() override;
+
+    // Creates the list: report view, owner data, editable labels, no border.
+    bool Create(DWORD style, const RECT& rect, HWND parent, UINT id);
+
+    // The list shown, owned by the model; null before the first switch.
+    PlayList* ShownList() const { return shownList_; }
+    // The sort key of the last header click that sorted ascending, -1 otherwise.
+    int LastSortKey() const { return lastSortKey_; }
+
+    // Shows another list: all rows go, the model's list comes in, the sort key is forgotten.
+    void SwitchTo(uint32_t listId);
+    // The shown list now holds count entries: sets the row count without scrolling and
+    // forgets the sort key.
+    void SetRowCount(size_t count);
+    // Redraws every row whose entry's item has this id.
+    void RedrawItemRows(int32_t itemId);
+    // Scrolls the current item's first row fully into view while something is current.
+    void ShowCurrent();
+
+    int RowCount() const;
+    // The selected rows, ascending.
+    std::vector<int> SelectedRows() const;
+    void ClearSelection();
+    // The Delete command: removes the selected rows from the shown list.
+    void DeleteSelected();
+
+    // A notification of the list or its header, passed on by the window; false when it
+    // is not one of the list's.
+    bool OnNotify(const NMHDR& hdr, LRESULT& result);
+    // The row commands: runs (ui null) or updates (ui set) a command; false when it is
+    // not one of the list's.
+    bool OnCmdMsg(UINT id, CCmdUI* ui);
+
+    // The row before which dragged rows would be dropped; the row count means after the
+    // last row, -1 no mark. Kept and drawn by the drag and drop code.
+    int insertMark_ = -1;
+
+private:
+    CMngrThr& thread_;
+    MngrViewHost& host_;
+    PlayList* shownList_ = nullptr;
+    int lastSortKey_ = -1;
+};
