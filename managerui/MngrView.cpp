@@ -170,6 +170,11 @@ bool CMngrView::OnNotify(const NMHDR& hdr, LRESULT& result)
         case LVN_ENDLABELEDITW:
             OnEndLabelEdit(reinterpret_cast<const NMLVDISPINFOW&>(hdr));
             return true;
+        case LVN_ODFINDITEMW:
+            // Typing letters finds nothing: the list holds no texts to search, and the
+            // answer 0 would select the first row on every typed character (Space too).
+            result = -1;
+            return true;
         case LVN_COLUMNCLICK:
             // The header's item click with the left button, as the list reports it.
             OnColumnClick(reinterpret_cast<const NMLISTVIEW&>(hdr).iSubItem);

@@ -13,6 +13,8 @@ protected:
     // A left click on a column's header, as the user makes it.
     void ClickHeader(int column)
     {
+        // Far enough apart in time not to be taken for a double click.
+        PumpTestUntil([] { return false; }, GetDoubleClickTime() + 100);
         HWND header = ListView_GetHeader(list_);
         RECT r{};
         Header_GetItemRect(header, column, &r);  // items keep their column index when moved
@@ -215,6 +217,7 @@ TEST_F(MngrViewTest, SpaceQueuesAndShiftSpaceReplaces)
     Select({1, 2});
     Key(VK_SPACE);
     EXPECT_EQ(ListTitles(QUEUE_LIST_ID), L"c d e");
+    Select({1, 2});  // the control's own Space handling selected the focused row alone
     Key(VK_SPACE, {VK_SHIFT});
     EXPECT_EQ(ListTitles(QUEUE_LIST_ID), L"d e");
     EXPECT_EQ(CurrentTitle(), L"d");
