@@ -287,3 +287,25 @@ TEST_F(MngrViewTest, EditingATitleRenamesTheItemEverywhere)
 }
 
 }  // namespace
+
+namespace {
+
+// With PLUMORA_SCREENSHOT_MS set, holds the window with a few rows on the screen that
+// long, for a screenshot of the display taken from outside (import -window root).
+TEST_F(MngrViewTest, HoldsAFewRowsForAScreenshot)
+{
+    wchar_t hold[16] = L"";
+    if (!GetEnvironmentVariableW(L"PLUMORA_SCREENSHOT_MS", hold, 16)) GTEST_SKIP() << "PLUMORA_SCREENSHOT_MS not set";
+    MakeQueue({{L"Morning Light", L"Dawn", L"The Larks", 1, 201},
+               {L"Second Wind", L"Dawn", L"The Larks", 2, 3725},
+               {L"Skipped Track", L"Dawn", L"The Larks", 3, 59}});
+    const uint32_t other = MakeList(L"Other", {{L"Away", L"Elsewhere", L"Nobody", 0, 0, ENTRY_EXCLUDED}});
+    (void)other;
+    OpenWindow();
+    Select({1});
+    Key(VK_RETURN);
+    Settle();
+    PumpTestUntil([] { return false; }, static_cast<DWORD>(_wtoi(hold)));
+}
+
+}  // namespace
