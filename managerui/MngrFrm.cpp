@@ -1,36 +1,285 @@
+// The manager window: construction and placement, creation of the tabs and the item
+// list, the settings, notifications, and dragging the player along while it moves.
+// The commands are in MngrFrmCommands.cpp.
 #include "managerui/MngrFrm.h"
 
 #include "manager/MngrThr.h"
 #include "manager/Protocol.h"
+#include "manager/SharedState.h"
 #include "manager/model/PlayModel.h"
+#include "res/resource.h"
+#include "settings/Settings.h"
 
-CMngrFrm::CMngrFrm(CMngrThr& thread, MngrFrmSlot& slot) : thread_(thread), slot_(slot) {}
+#include <commctrl.h>
+#include <uxtheme.h>
+
+const CMngrFrm::ColumnSpec CMngrFrm::kColumns[CMngrView::ColumnCount] = {
+    {IDS_COL_TITLE, LVCFMT_LEFT, 200},  {0, LVCFMT_LEFT, 24},
+    {IDS_COL_TRACK, LVCFMT_RIGHT, 29},  {IDS_COL_ALBUM, LVCFMT_LEFT, 100},
+    {IDS_COL_ARTIST, LVCFMT_LEFT, 100}, {IDS_COL_DURATION, LVCFMT_RIGHT, 60},
+};
+
+std::vector<int32_t> CMngrFrm::DefaultColumnWidths()
+{
+    std::vector<int32_t> widths;
+    for (const ColumnSpec& column : kColumns)
+        widths.push_back(column.width);
+    return widths;
+}
+
+CMngrFrm::CMngrFrm(CMngrThr& thread, MngrFrmSlot& slot)
+    : thread_(thread), slot_(slot), tabs_(thread, *this), view_(thread, *this), transfer_(*this)
+{
+    itemFormat_ = RegisterClipboardFormatW(kItemFormatName);
+    smallIcon_ = static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, 16, 16, LR_SHARED));
+
+    // The default rectangle is centred on the player's monitor; a stored one is moved
+    // into that monitor's work area without changing its size.
+    MngrSettings settings = LoadMngrSettings(thread.PlayerWindow(), DefaultColumnWidths());
+    savedRect_ = settings.rect;
+    columnOrder_ = std::move(settings.colOrder);
+    columnWidths_ = std::move(settings.colWidth);
+    currentListId_ = settings.idList;
+
+    NONCLIENTMETRICSW metrics = {sizeof(metrics)};
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
+        uiFont_.reset(CreateFontIndirectW(&metrics.lfMenuFont));
+}
 
 CMngrFrm::~CMngrFrm()
 {
     if (slot_.frame == this) slot_.frame = nullptr;
 }
 
+HWND CMngrFrm::TabsWindow() const
+{
+    return hwnd_ ? GetDlgItem(hwnd_, kTabsId) : nullptr;
+}
+
+bool CMngrFrm::PreCreateWindow(CREATESTRUCTW& cs)
+{
+    cs.dwExStyle &= ~WS_EX_CLIENTEDGE;
+    cs.style |= WS_CLIPCHILDREN;
+    cs.x = savedRect_.left;
+    cs.y = savedRect_.top;
+    cs.cx = savedRect_.right - savedRect_.left;
+    cs.cy = savedRect_.bottom - savedRect_.top;
+    return true;
+}
+
+LRESULT CMngrFrm::OnCreate(LPARAM lp)
+{
+    if (CFrameWnd::WindowProc(WM_CREATE, 0, lp) == -1) return -1;
+    slot_.frame = this;
+    if (smallIcon_) SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+
+    if (!tabs_.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{}, hwnd_, kTabsId)) return -1;
+    HWND tabs = TabsWindow();
+    if (!tabs) return -1;
+    if (uiFont_) ::SendMessageW(tabs, WM_SETFONT, reinterpret_cast<WPARAM>(uiFont_.get()), TRUE);
+
+    if (!CreateList()) return -1;
+    SetWindowTextW(hwnd_, L"Plumora");
+    transfer_.RegisterDropTarget(tabs);
+    // Selects the stored list's tab, or the first, and shows its list.
+    tabs_.Fill();
+
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    OnSize(client.right, client.bottom);
+    return 0;
+}
+
+bool CMngrFrm::CreateList()
+{
+    // The list's notifications go to its parent, the tab control, which passes them on
+    // to this window unchanged.
+    if (!view_.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{0, 20, 0, 0}, TabsWindow(), CMngrView::kId)) return false;
+    HWND list = view_.hwnd_;
+    SetWindowTheme(list, L"Explorer", nullptr);
+    ListView_SetExtendedListViewStyle(
+        list, LVS_EX_DOUBLEBUFFER | LVS_EX_LABELTIP | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
+
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    for (int i = 0; i < CMngrView::ColumnCount; ++i) {
+        wchar_t header[64] = L"";
+        if (kColumns[i].header) LoadStringW(instance, kColumns[i].header, header, 64);
+        LVCOLUMNW column = {};
+        column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+        column.fmt = kColumns[i].format;
+        column.cx = kColumns[i].width;
+        column.pszText = header;
+        column.iSubItem = i;
+        ListView_InsertColumn(list, i, &column);
+    }
+    // The settings give the default order 1, 2, 0, 3, 4, 5 when none is stored.
+    if (!columnOrder_.empty())
+        ListView_SetColumnOrderArray(list, static_cast<int>(columnOrder_.size()),
+                                     reinterpret_cast<int*>(columnOrder_.data()));
+    for (size_t i = 0; i < columnWidths_.size(); ++i)
+        ListView_SetColumnWidth(list, static_cast<int>(i), LOWORD(static_cast<DWORD>(columnWidths_[i])));
+    return true;
+}
+
+void CMngrFrm::ShowList(uint32_t listId)
+{
+    currentListId_ = listId;
+    view_.SwitchTo(listId);
+    PostAppMsg<ToManagerFrame::ShowCurrent>(hwnd_);
+}
+
+bool CMngrFrm::QueueTabRect(RECT& screen) const
+{
+    return tabs_.ListTabRect(QUEUE_LIST_ID, screen);
+}
+
+void CMngrFrm::RedrawItemRows(int32_t itemId)
+{
+    view_.RedrawItemRows(itemId);
+}
+
+void CMngrFrm::RefreshListView(uint32_t listId, size_t count)
+{
+    if (listId == currentListId_) view_.SetRowCount(count);
+}
+
+void CMngrFrm::AddListTab(uint32_t listId, const std::wstring& name)
+{
+    tabs_.AddTab(listId, name);
+}
+
+void CMngrFrm::OnSize(int width, int height)
+{
+    // The tab control fills the client area; it lays out the list in its display area.
+    if (HWND tabs = TabsWindow()) SetWindowPos(tabs, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CMngrFrm::OnNotify(const NMHDR& hdr)
+{
+    if (hdr.hwndFrom == view_.hwnd_ && hdr.code == LVN_BEGINDRAG) {
+        transfer_.BeginDrag();
+        return 0;
+    }
+    LRESULT result = 0;
+    if (view_.OnNotify(hdr, result)) return result;
+    if (hdr.idFrom == kTabsId && hdr.code == TCN_SELCHANGE) tabs_.OnSelChange();
+    return 0;
+}
+
 void CMngrFrm::OnClose()
 {
-    // Sent, not posted: the player has handled the close before this window goes.
+    // Sent, not posted: the player has decided what to show before this window goes.
     SendAppMsg<ToPlayer::ManagerState>(thread_.PlayerWindow(), 0);
     DestroyWindow();
+}
+
+void CMngrFrm::OnDestroy()
+{
+    if (slot_.frame == this) slot_.frame = nullptr;
+    transfer_.RevokeDropTarget();
+    WriteSettings();
+}
+
+void CMngrFrm::WriteSettings()
+{
+    HWND list = view_.hwnd_;
+    if (!list) return;
+    const int columns = Header_GetItemCount(ListView_GetHeader(list));
+    if (columns > 0) {
+        columnOrder_.assign(static_cast<size_t>(columns), 0);
+        if (!ListView_GetColumnOrderArray(list, columns, reinterpret_cast<int*>(columnOrder_.data())))
+            columnOrder_.clear();
+        columnWidths_.clear();
+        for (int i = 0; i < columns; ++i)
+            columnWidths_.push_back(ListView_GetColumnWidth(list, i));
+    }
+    MngrSettings settings;
+    settings.rect = savedRect_;
+    settings.colOrder = columnOrder_;
+    settings.colWidth = columnWidths_;
+    settings.idList = currentListId_;
+    SaveMngrSettings(settings);
+}
+
+void CMngrFrm::OnSysCommand(WPARAM wp)
+{
+    HWND player = thread_.PlayerWindow();
+    if ((wp & 0xFFF0) != SC_MOVE || !player) return;
+    RECT frame, puck;
+    GetWindowRect(hwnd_, &frame);
+    GetWindowRect(player, &puck);
+    MoveLink link;
+    link.dx = frame.left - puck.left;
+    link.dy = frame.top - puck.top;
+    link.x = frame.left;
+    link.y = frame.top;
+    thread_.Shared().InstallMoveLink(link);
+}
+
+void CMngrFrm::OnMoving(const RECT& proposed)
+{
+    if (thread_.Shared().UpdateMoveLink(proposed.left, proposed.top))
+        PostAppMsg<ToPlayer::FollowMove>(thread_.PlayerWindow());
+}
+
+void CMngrFrm::OnExitSizeMove()
+{
+    GetWindowRect(hwnd_, &savedRect_);
+    if (thread_.Shared().UpdateMoveLink(savedRect_.left, savedRect_.top))
+        PostAppMsg<ToPlayer::FollowMoveEnd>(thread_.PlayerWindow());
 }
 
 LRESULT CMngrFrm::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
         case WM_CREATE:
-            slot_.frame = this;
+            return OnCreate(lp);
+        case WM_SIZE:
+            OnSize(LOWORD(lp), HIWORD(lp));
+            return 0;
+        case WM_SETFOCUS:
+            if (HWND tabs = TabsWindow()) SetFocus(tabs);
+            return 0;
+        case WM_NOTIFY:
+            return OnNotify(*reinterpret_cast<const NMHDR*>(lp));
+        case WM_APPMSG: {
+            AppMsg<ToManagerFrame> received(wp, lp);
+            if (received.Code() == ToManagerFrame::ShowCurrent) view_.ShowCurrent();
+            return 0;
+        }
+        case WM_ACTIVATE: {
+            const LRESULT result = CFrameWnd::WindowProc(msg, wp, lp);
+            PostAppMsg<ToPlayer::ManagerActivate>(thread_.PlayerWindow(), LOWORD(wp) != WA_INACTIVE ? 1 : 0);
+            return result;
+        }
+        case WM_SYSCOMMAND:
+            OnSysCommand(wp);
+            break;
+        case WM_MOVING: {
+            const LRESULT result = CFrameWnd::WindowProc(msg, wp, lp);
+            OnMoving(*reinterpret_cast<const RECT*>(lp));
+            return result;
+        }
+        case WM_EXITSIZEMOVE:
+            OnExitSizeMove();
+            break;
+        case WM_MBUTTONUP:
+            PostAppMsg<ToPlayer::ToggleControl>(thread_.PlayerWindow());
             break;
         case WM_CLOSE:
             OnClose();
             return 0;
-        case WM_DESTROY:
-            if (slot_.frame == this) slot_.frame = nullptr;
-            // Without a window the model keeps only what plays.
+        case WM_DESTROY: {
+            OnDestroy();
+            const LRESULT result = CFrameWnd::WindowProc(msg, wp, lp);
+            // The list must not read the lists the model frees now.
+            view_.ForgetList();
             thread_.Model().ReleaseLists();
+            return result;
+        }
+        case WM_ENDSESSION:
+            if (wp) WriteSettings();
             break;
         default:
             break;

@@ -1,6 +1,17 @@
 #pragma once
-// The playlist manager window, on the manager thread.
+// The playlist manager window, on the manager thread: the playlist tabs fill its client
+// area and the item list lies in the tabs' display area. It keeps its rectangle, the
+// column layout and the shown list in the registry, drags the pinned player along
+// while it is moved, and forwards playback commands to the player window.
 #include "fw/FrameWnd.h"
+#include "fw/GdiHolders.h"
+#include "managerui/ItemTransfer.h"
+#include "managerui/MngrTab.h"
+#include "managerui/MngrView.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 class CMngrThr;
 class CMngrFrm;
@@ -11,17 +22,97 @@ struct MngrFrmSlot {
     CMngrFrm* frame = nullptr;
 };
 
-class CMngrFrm : public CFrameWnd {
+class CMngrFrm : public CFrameWnd, public TabHost, public MngrViewHost, public TransferSite {
 public:
+    // Control id of the tab control, the framework's first pane.
+    static constexpr UINT kTabsId = 59648;
+    // Name of the clipboard and drag format of play items.
+    static constexpr const wchar_t* kItemFormatName = L"VekPlayer_PlayItem";
+
+    // Reads the settings and places the window near the player window's monitor.
     CMngrFrm(CMngrThr& thread, MngrFrmSlot& slot);
     ~CMngrFrm() override;
 
+    // The model's changes, while the window exists.
+    void RedrawItemRows(int32_t itemId);
+    // When the list is the shown one: its row count without scrolling.
+    void RefreshListView(uint32_t listId, size_t count);
+    void AddListTab(uint32_t listId, const std::wstring& name);
+
+    // TabHost, MngrViewHost, TransferSite.
+    void ShowList(uint32_t listId) override;
+    uint32_t CurrentListId() const override { return currentListId_; }
+    bool QueueTabRect(RECT& screen) const override;
+    void RunCommand(UINT id) override;
+    CMngrThr& Thread() override { return thread_; }
+    CMngrView& View() override { return view_; }
+    CMngrTab& Tabs() override { return tabs_; }
+
+    // The item list, then the tabs, then the window's own commands.
+    bool OnCmdMsg(UINT id, CCmdUI* ui) override;
+
+    UINT ItemFormat() const { return itemFormat_; }
+    const RECT& SavedRect() const { return savedRect_; }
+    // The tab control's window (the child with kTabsId).
+    HWND TabsWindow() const;
+
+    // The six columns: header string, format, default width; created in this order.
+    struct ColumnSpec {
+        UINT header;  // 0: no header text
+        int format;
+        int width;
+    };
+    static const ColumnSpec kColumns[CMngrView::ColumnCount];
+    static std::vector<int32_t> DefaultColumnWidths();
+
 protected:
+    bool PreCreateWindow(CREATESTRUCTW& cs) override;
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    struct CommandTable;
+
+    LRESULT OnCreate(LPARAM lp);
+    bool CreateList();
+    void OnDestroy();
     void OnClose();
+    void OnSize(int width, int height);
+    LRESULT OnNotify(const NMHDR& hdr);
+    void OnSysCommand(WPARAM wp);
+    void OnMoving(const RECT& proposed);
+    void OnExitSizeMove();
+    void WriteSettings();
+
+    // Commands (MngrFrmCommands.cpp).
+    void OnAddFiles(UINT id);
+    void OnSwitchToPlayer(UINT id);
+    void OnExit(UINT id);
+    void OnPreferences(UINT id);
+    void OnShowControl(UINT id);
+    void OnForwardWhenCurrent(UINT id);
+    void OnForward(UINT id);
+    void OnCopy(UINT id);
+    void OnCut(UINT id);
+    void OnPaste(UINT id);
+    void OnUpdateShowControl(CCmdUI& ui);
+    void OnUpdateHasCurrent(CCmdUI& ui);
+    void OnUpdateRepeat(CCmdUI& ui);
+    void OnUpdateShuffle(CCmdUI& ui);
+    void OnUpdateHasSelection(CCmdUI& ui);
+    void OnUpdatePaste(CCmdUI& ui);
+    // Posts a command to the player window as its accelerator would.
+    void ForwardToPlayer(UINT id) const;
 
     CMngrThr& thread_;
     MngrFrmSlot& slot_;
+    CMngrTab tabs_;
+    CMngrView view_;
+    CItemTransfer transfer_;
+    GdiObject<HFONT> uiFont_;
+    HICON smallIcon_ = nullptr;  // shared, not destroyed
+    RECT savedRect_{};
+    uint32_t currentListId_ = 1;
+    std::vector<int32_t> columnOrder_;
+    std::vector<int32_t> columnWidths_;
+    UINT itemFormat_ = 0;
 };

@@ -23,11 +23,17 @@ void CMngrUi::DestroyWindow()
     if (slot_.frame) slot_.frame->DestroyWindow();
 }
 
-void CMngrUi::RedrawItemRows(int32_t)
+void CMngrUi::RedrawItemRows(int32_t itemId)
 {
-    // The manager window has no item list yet.
+    if (slot_.frame) slot_.frame->RedrawItemRows(itemId);
 }
 
-void CMngrUi::RefreshListView(uint32_t, size_t) {}
+void CMngrUi::RefreshListView(uint32_t listId, size_t count)
+{
+    if (slot_.frame) slot_.frame->RefreshListView(listId, count);
+}
 
-void CMngrUi::AddListTab(uint32_t, const std::wstring&) {}
+void CMngrUi::AddListTab(uint32_t listId, const std::wstring& name)
+{
+    if (slot_.frame) slot_.frame->AddListTab(listId, name);
+}

@@ -1,9 +1,14 @@
+// The item list: its rows, their texts, and what the user does with the mouse and the
+// keys. The row commands are in MngrViewCommands.cpp.
 #include "managerui/MngrView.h"
 
 #include "manager/MngrThr.h"
+#include "manager/Protocol.h"
 #include "manager/model/PlayModel.h"
+#include "res/resource.h"
 
-#include <commctrl.h>
+#include <algorithm>
+#include <cwchar>
 
 CMngrView::CMngrView(CMngrThr& thread, MngrViewHost& host) : thread_(thread), host_(host) {}
 
@@ -12,14 +17,17 @@ CMngrView::~CMngrView() = default;
 bool CMngrView::Create(DWORD style, const RECT& rect, HWND parent, UINT id)
 {
     style = (style | LVS_REPORT | LVS_OWNERDATA | LVS_EDITLABELS) & ~WS_BORDER;
-    return CreateEx(0, WC_LISTVIEWW, L"", style, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                    parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)));
+    return CListCtrl::Create(0, style, rect, parent, id);
 }
 
 void CMngrView::SwitchTo(uint32_t listId)
 {
+    ListView_DeleteAllItems(hwnd_);
     shownList_ = thread_.Model().GetList(listId);
-    SetRowCount(shownList_ ? shownList_->Count() : 0);
+    if (shownList_) {
+        ListView_SetItemCount(hwnd_, static_cast<int>(shownList_->Count()));
+        lastSortKey_ = -1;
+    }
 }
 
 void CMngrView::SetRowCount(size_t count)
@@ -28,9 +36,38 @@ void CMngrView::SetRowCount(size_t count)
     lastSortKey_ = -1;
 }
 
-void CMngrView::RedrawItemRows(int32_t) {}
+void CMngrView::ForgetList()
+{
+    shownList_ = nullptr;
+    if (hwnd_) ListView_DeleteAllItems(hwnd_);
+}
 
-void CMngrView::ShowCurrent() {}
+void CMngrView::RedrawItemRows(int32_t itemId)
+{
+    if (!shownList_ || !hwnd_) return;
+    // Rows out of sight are drawn afresh when they come into view: only the visible
+    // page is looked at, so a long list costs nothing here.
+    const size_t count = shownList_->Count();
+    const size_t top = static_cast<size_t>(ListView_GetTopIndex(hwnd_));
+    const size_t end = std::min(count, top + static_cast<size_t>(ListView_GetCountPerPage(hwnd_)) + 1);
+    for (size_t row = top; row < end; ++row) {
+        if (shownList_->At(row).item->id == itemId)
+            ListView_RedrawItems(hwnd_, static_cast<int>(row), static_cast<int>(row));
+    }
+}
+
+void CMngrView::ShowCurrent()
+{
+    PlayModel& model = thread_.Model();
+    if (!shownList_ || !model.Active()) return;
+    const int32_t current = model.CurItemId();
+    for (size_t row = 0; row < shownList_->Count(); ++row) {
+        if (shownList_->At(row).item->id == current) {
+            ListView_EnsureVisible(hwnd_, static_cast<int>(row), FALSE);
+            return;
+        }
+    }
+}
 
 int CMngrView::RowCount() const
 {
@@ -46,19 +83,204 @@ std::vector<int> CMngrView::SelectedRows() const
     return rows;
 }
 
+int CMngrView::FirstSelectedRow() const
+{
+    return ListView_GetNextItem(hwnd_, -1, LVNI_SELECTED);
+}
+
 void CMngrView::ClearSelection()
 {
     ListView_SetItemState(hwnd_, -1, 0, LVIS_SELECTED);
 }
 
-void CMngrView::DeleteSelected() {}
-
-bool CMngrView::OnNotify(const NMHDR&, LRESULT&)
+void CMngrView::BuildTexts(PlayItem& item)
 {
-    return false;
+    if (item.textsBuilt) return;
+    item.textsBuilt = true;
+    wchar_t text[32];
+    if (item.track != 0) {
+        swprintf(text, 32, L"%lu", static_cast<unsigned long>(item.track));
+        item.trackText = text;
+    }
+    if (item.duration != 0) {
+        const auto seconds = static_cast<uint32_t>(item.duration / 10000000);
+        swprintf(text, 32, L"%lu:%02i", static_cast<unsigned long>(seconds / 60), static_cast<int>(seconds % 60));
+        item.durationText = text;
+    }
 }
 
-bool CMngrView::OnCmdMsg(UINT, CCmdUI*)
+void CMngrView::OnGetDispInfo(NMLVDISPINFOW& info)
 {
-    return false;
+    LVITEMW& cell = info.item;
+    if (!(cell.mask & LVIF_TEXT) || !shownList_ || cell.iItem < 0 ||
+        static_cast<size_t>(cell.iItem) >= shownList_->Count())
+        return;
+    const PlayEntry& entry = shownList_->At(static_cast<size_t>(cell.iItem));
+    PlayItem& item = *entry.item;
+    BuildTexts(item);
+    // The control only reads the text, and only before the next notification.
+    static wchar_t playing[] = L"P";
+    static wchar_t excluded[] = L"-";
+    switch (cell.iSubItem) {
+        case ColTitle:
+            cell.pszText = const_cast<wchar_t*>(item.title.c_str());
+            break;
+        case ColState: {
+            const PlayModel& model = thread_.Model();
+            if (model.Active() && model.CurItemId() == item.id)
+                cell.pszText = playing;
+            else if (entry.flags & ENTRY_EXCLUDED)
+                cell.pszText = excluded;
+            break;
+        }
+        case ColTrack:
+            cell.pszText = const_cast<wchar_t*>(item.trackText.c_str());
+            break;
+        case ColAlbum:
+            cell.pszText = const_cast<wchar_t*>(item.album.c_str());
+            break;
+        case ColArtist:
+            cell.pszText = const_cast<wchar_t*>(item.artist.c_str());
+            break;
+        case ColDuration:
+            cell.pszText = const_cast<wchar_t*>(item.durationText.c_str());
+            break;
+        default:
+            break;
+    }
+}
+
+bool CMngrView::OnNotify(const NMHDR& hdr, LRESULT& result)
+{
+    if (!hwnd_ || hdr.hwndFrom != hwnd_) return false;
+    result = 0;
+    switch (hdr.code) {
+        case LVN_GETDISPINFOW:
+            OnGetDispInfo(*reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&hdr)));
+            return true;
+        case NM_DBLCLK:
+            host_.RunCommand(ID_PLAY_PAUSE);
+            return true;
+        case NM_RCLICK:
+            OnRightClick(reinterpret_cast<const NMITEMACTIVATE&>(hdr).iItem);
+            return true;
+        case LVN_KEYDOWN:
+            OnKeyDown(reinterpret_cast<const NMLVKEYDOWN&>(hdr).wVKey);
+            return true;
+        case LVN_ENDLABELEDITW:
+            OnEndLabelEdit(reinterpret_cast<const NMLVDISPINFOW&>(hdr));
+            return true;
+        case LVN_ODFINDITEMW:
+            // Typing letters finds nothing: the list holds no texts to search, and the
+            // answer 0 would select the first row on every typed character (Space too).
+            result = -1;
+            return true;
+        case LVN_COLUMNCLICK:
+            // The header's item click with the left button, as the list reports it.
+            OnColumnClick(reinterpret_cast<const NMLISTVIEW&>(hdr).iSubItem);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CMngrView::OnKeyDown(WORD key)
+{
+    const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    if (ctrl) {
+        switch (key) {
+            case 'A':
+                host_.RunCommand(ID_EDIT_SELECT_ALL);
+                break;
+            case 'C':
+                host_.RunCommand(ID_EDIT_COPY);
+                break;
+            case 'V':
+                host_.RunCommand(ID_EDIT_PASTE);
+                break;
+            case 'X':
+                host_.RunCommand(ID_EDIT_CUT);
+                break;
+            default:
+                break;
+        }
+        return;
+    }
+    switch (key) {
+        case VK_RETURN:
+            host_.RunCommand(ID_PLAY_PAUSE);
+            break;
+        case VK_SPACE:
+            host_.RunCommand(ID_QUEUE);
+            break;
+        case VK_DELETE:
+            host_.RunCommand(ID_EDIT_CLEAR);
+            break;
+        case VK_ESCAPE:
+            // Esc first stops files still being added; only then does it close.
+            if (thread_.Adding())
+                thread_.CancelAdd();
+            else
+                host_.RunCommand(ID_APP_EXIT_PLAYER);
+            break;
+        default:
+            break;
+    }
+}
+
+void CMngrView::OnRightClick(int row)
+{
+    if (row < 0) return;
+    HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDM_MNGRCONTEXT));
+    if (!menu) return;
+    if (HMENU popup = GetSubMenu(menu, 1)) {
+        SetMenuDefaultItem(popup, 0, TRUE);
+        POINT at;
+        GetCursorPos(&at);
+        // The frame owns the menu: it updates the items and receives the command.
+        TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_LEFTBUTTON, at.x, at.y, 0, GetAncestor(hwnd_, GA_ROOT), nullptr);
+    }
+    DestroyMenu(menu);
+}
+
+void CMngrView::OnEndLabelEdit(const NMLVDISPINFOW& info)
+{
+    const LVITEMW& cell = info.item;
+    if (!cell.pszText || !shownList_ || cell.iItem < 0 || static_cast<size_t>(cell.iItem) >= shownList_->Count())
+        return;  // cancelled
+    PlayItem& item = *shownList_->At(static_cast<size_t>(cell.iItem)).item;
+    if (item.title == cell.pszText) return;
+    item.title = cell.pszText;
+    thread_.Model().Store().RenameItemRow(item);
+    // Every list holding the item reads the title from it.
+    ListView_RedrawItems(hwnd_, cell.iItem, cell.iItem);
+}
+
+void CMngrView::OnColumnClick(int column)
+{
+    static const int kKeys[ColumnCount] = {SortTitle, SortItemId, SortAlbum, SortAlbum, SortArtist, -1};
+    if (column < 0 || column >= ColumnCount || kKeys[column] < 0) return;
+    const int key = kKeys[column];
+    const int previous = lastSortKey_;
+    const uint32_t listId = host_.CurrentListId();
+    PlayModel& model = thread_.Model();
+
+    // The queue's current entry is found again by its key after the sort.
+    uint32_t currentKey = 0;
+    if (listId == QUEUE_LIST_ID && model.Active()) {
+        if (PlayList* queue = model.FindList(QUEUE_LIST_ID); queue && model.CurIndex() < queue->Count())
+            currentKey = queue->At(model.CurIndex()).key;
+    }
+    // The list is sorted in memory also when the store fails to keep the new order, so
+    // the rows and the current entry follow it either way.
+    model.SortList(listId, key, key != previous);
+    SwitchTo(listId);
+    if (currentKey != 0 && shownList_ && shownList_->id == QUEUE_LIST_ID) model.ResyncCurrent(currentKey, *shownList_);
+    lastSortKey_ = key == previous ? -1 : key;
+}
+
+LRESULT CMngrView::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_MBUTTONUP) PostAppMsg<ToPlayer::ToggleControl>(thread_.PlayerWindow());
+    return CListCtrl::WindowProc(msg, wp, lp);
 }

@@ -4,7 +4,7 @@
 // title, sort by a column). The control stores no rows; each cell's text is asked for
 // when it is drawn and points into the item. Manager thread only.
 #include "fw/CmdUI.h"
-#include "fw/Wnd.h"
+#include "fw/ListCtrl.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +12,7 @@
 
 class CMngrThr;
 class PlayList;
+struct PlayItem;
 
 // What the item list needs from the manager window.
 class MngrViewHost {
@@ -25,8 +26,13 @@ public:
     virtual void RunCommand(UINT id) = 0;
 };
 
-class CMngrView : public CWnd {
+class CMngrView : public CListCtrl {
 public:
+    // Control id of the list, a child of the tab control.
+    static constexpr UINT kId = 59649;
+    // Column indices, in the order the columns are created.
+    enum Column { ColTitle, ColState, ColTrack, ColAlbum, ColArtist, ColDuration, ColumnCount };
+
     CMngrView(CMngrThr& thread, MngrViewHost& host);
     ~CMngrView() override;
 
@@ -47,6 +53,8 @@ public:
     void RedrawItemRows(int32_t itemId);
     // Scrolls the current item's first row fully into view while something is current.
     void ShowCurrent();
+    // Shows no list any more: the model is about to free its lists.
+    void ForgetList();
 
     int RowCount() const;
     // The selected rows, ascending.
@@ -62,11 +70,44 @@ public:
     // not one of the list's.
     bool OnCmdMsg(UINT id, CCmdUI* ui);
 
+    // Fills an item's track and duration texts once, until the model clears textsBuilt:
+    // "%lu" of a track number, "%lu:%02i" of whole minutes and seconds of a duration
+    // (minutes are not wrapped into hours). A zero leaves its text as it was.
+    static void BuildTexts(PlayItem& item);
+
     // The row before which dragged rows would be dropped; the row count means after the
     // last row, -1 no mark. Kept and drawn by the drag and drop code.
     int insertMark_ = -1;
 
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
 private:
+    struct CommandTable;
+
+    void OnGetDispInfo(NMLVDISPINFOW& info);
+    void OnKeyDown(WORD key);
+    void OnRightClick(int row);
+    void OnEndLabelEdit(const NMLVDISPINFOW& info);
+    void OnColumnClick(int column);
+
+    // Row commands (MngrViewCommands.cpp).
+    void OnPlay(UINT id);
+    void OnQueue(UINT id);
+    void OnToggleExclude(UINT id);
+    void OnDelete(UINT id);
+    void OnSelectAll(UINT id);
+    void OnOpenFileLocation(UINT id);
+    void OnProperties(UINT id);
+    void OnUpdateHasSelection(CCmdUI& ui);
+    void OnUpdateToggleExclude(CCmdUI& ui);
+
+    int FirstSelectedRow() const;
+    // The row's title cell in client coordinates, widened by 2 pixels left and right.
+    RECT RowLabelRect(int row) const;
+    // Copies the client rectangle's pixels and flies them to the queue's tab.
+    void FlyToQueue(const RECT& client);
+
     CMngrThr& thread_;
     MngrViewHost& host_;
     PlayList* shownList_ = nullptr;

@@ -1,0 +1,176 @@
+// The manager window's commands with their enabling and check-mark rules: Add Files,
+// switching to the player, Exit, the clipboard commands, and the playback commands it
+// forwards to the player window.
+#include "managerui/MngrFrm.h"
+
+#include "manager/MngrThr.h"
+#include "manager/Protocol.h"
+#include "manager/SharedState.h"
+#include "manager/model/PlayModel.h"
+#include "res/resource.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include <cwchar>
+
+struct CMngrFrm::CommandTable {
+    static const CommandEntry<CMngrFrm> entries[];
+};
+
+const CommandEntry<CMngrFrm> CMngrFrm::CommandTable::entries[] = {
+    {ID_FILE_OPEN, ID_FILE_OPEN, &CMngrFrm::OnAddFiles, nullptr},
+    {ID_SWITCH_PLAYLIST, ID_SWITCH_PLAYLIST, &CMngrFrm::OnSwitchToPlayer, nullptr},
+    {ID_APP_EXIT_PLAYER, ID_APP_EXIT_PLAYER, &CMngrFrm::OnExit, nullptr},
+    {ID_PREFERENCES, ID_PREFERENCES, &CMngrFrm::OnPreferences, nullptr},
+    {ID_APP_ABOUT, ID_APP_ABOUT, &CMngrFrm::OnPreferences, nullptr},
+    {ID_EDIT_COPY, ID_EDIT_COPY, &CMngrFrm::OnCopy, &CMngrFrm::OnUpdateHasSelection},
+    {ID_EDIT_CUT, ID_EDIT_CUT, &CMngrFrm::OnCut, &CMngrFrm::OnUpdateHasSelection},
+    {ID_EDIT_PASTE, ID_EDIT_PASTE, &CMngrFrm::OnPaste, &CMngrFrm::OnUpdatePaste},
+    {ID_SHOW_CONTROL, ID_SHOW_CONTROL, &CMngrFrm::OnShowControl, &CMngrFrm::OnUpdateShowControl},
+    {ID_PLAY_STOP, ID_PLAY_STOP, &CMngrFrm::OnForwardWhenCurrent, &CMngrFrm::OnUpdateHasCurrent},
+    {ID_PLAY_NEXT, ID_PLAY_PREVIOUS, &CMngrFrm::OnForwardWhenCurrent, &CMngrFrm::OnUpdateHasCurrent},
+    {ID_REPEAT_CYCLE, ID_REPEAT_OFF, &CMngrFrm::OnForward, &CMngrFrm::OnUpdateRepeat},
+    {ID_SHUFFLE, ID_SHUFFLE, &CMngrFrm::OnForward, &CMngrFrm::OnUpdateShuffle},
+};
+
+bool CMngrFrm::OnCmdMsg(UINT id, CCmdUI* ui)
+{
+    return view_.OnCmdMsg(id, ui) || tabs_.OnCmdMsg(id, ui) || RouteCommand(this, CommandTable::entries, id, ui);
+}
+
+void CMngrFrm::RunCommand(UINT id)
+{
+    ExecuteCommand(id);
+}
+
+void CMngrFrm::ForwardToPlayer(UINT id) const
+{
+    if (HWND player = thread_.PlayerWindow()) ::PostMessageW(player, WM_COMMAND, MAKEWPARAM(id, 1), 0);
+}
+
+void CMngrFrm::OnAddFiles(UINT)
+{
+    // "All Files|*.*||" in the common dialog's form: pairs of texts ending in "\0\0".
+    wchar_t allFiles[64] = L"All Files";
+    LoadStringW(GetModuleHandleW(nullptr), IDS_ALL_FILES, allFiles, 64);
+    std::wstring filter = allFiles;
+    filter.push_back(L'\0');
+    filter += L"*.*";
+    filter.push_back(L'\0');
+
+    std::vector<wchar_t> names(64 * 1024, L'\0');
+    OPENFILENAMEW ofn = {sizeof(ofn)};
+    ofn.hwndOwner = hwnd_;
+    ofn.lpstrFilter = filter.c_str();
+    ofn.lpstrFile = names.data();
+    ofn.nMaxFile = static_cast<DWORD>(names.size());
+    ofn.Flags = OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+    if (!GetOpenFileNameW(&ofn)) return;
+
+    // One file: its full path. Several: the folder, then each name, each ended by a
+    // null, the whole ended by a second null.
+    std::vector<std::wstring> paths;
+    const wchar_t* first = names.data();
+    const wchar_t* next = first + wcslen(first) + 1;
+    if (!*next) {
+        paths.emplace_back(first);
+    } else {
+        std::wstring folder = first;
+        if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+        for (; *next; next += wcslen(next) + 1)
+            paths.push_back(folder + next);
+    }
+    view_.ClearSelection();
+    thread_.AddFiles(std::move(paths), currentListId_);
+}
+
+void CMngrFrm::OnSwitchToPlayer(UINT)
+{
+    SendAppMsg<ToPlayer::ManagerState>(thread_.PlayerWindow(), 2);
+    DestroyWindow();
+}
+
+void CMngrFrm::OnExit(UINT)
+{
+    PostMessage(WM_CLOSE);
+}
+
+void CMngrFrm::OnPreferences(UINT)
+{
+    // The preferences sheet is not part of the manager window yet: Preferences and
+    // About do nothing for now.
+}
+
+void CMngrFrm::OnShowControl(UINT)
+{
+    PostAppMsg<ToPlayer::ToggleControl>(thread_.PlayerWindow());
+}
+
+void CMngrFrm::OnForwardWhenCurrent(UINT id)
+{
+    if (thread_.Model().Active()) ForwardToPlayer(id);
+}
+
+void CMngrFrm::OnForward(UINT id)
+{
+    ForwardToPlayer(id);
+}
+
+void CMngrFrm::OnCopy(UINT)
+{
+    transfer_.Copy();
+}
+
+void CMngrFrm::OnCut(UINT)
+{
+    transfer_.Cut();
+}
+
+void CMngrFrm::OnPaste(UINT)
+{
+    transfer_.Paste();
+}
+
+// The player's flags are read without a lock: a stale value only shows a stale mark
+// until the next update.
+void CMngrFrm::OnUpdateShowControl(CCmdUI& ui)
+{
+    ui.SetCheck(thread_.Shared().showControl.load(std::memory_order_relaxed) ? 1 : 0);
+}
+
+void CMngrFrm::OnUpdateRepeat(CCmdUI& ui)
+{
+    const int repeat = thread_.Shared().repeat.load(std::memory_order_relaxed);
+    switch (ui.id_) {
+        case ID_REPEAT_CYCLE:
+            ui.SetCheck(repeat > 1 ? 1 : 0);
+            break;
+        case ID_REPEAT_ONE:
+            ui.SetCheck(repeat == 1 ? 1 : 0);
+            break;
+        default:
+            ui.SetCheck(repeat == 0 ? 1 : 0);
+            break;
+    }
+}
+
+void CMngrFrm::OnUpdateShuffle(CCmdUI& ui)
+{
+    ui.SetCheck(thread_.Shared().shuffle.load(std::memory_order_relaxed) ? 1 : 0);
+}
+
+void CMngrFrm::OnUpdateHasCurrent(CCmdUI& ui)
+{
+    ui.Enable(thread_.Model().Active());
+}
+
+void CMngrFrm::OnUpdateHasSelection(CCmdUI& ui)
+{
+    ui.Enable(view_.hwnd_ && ListView_GetNextItem(view_.hwnd_, -1, LVNI_SELECTED) >= 0);
+}
+
+void CMngrFrm::OnUpdatePaste(CCmdUI& ui)
+{
+    ui.Enable(transfer_.CanPaste());
+}
