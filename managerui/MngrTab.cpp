@@ -75,6 +75,7 @@ void CMngrTab::Fill()
             if (PlayList* queue = thread_.Model().FindList(QUEUE_LIST_ID)) AddTab(queue->id, queue->name);
     }
     if (GetCurSel() < 0) SetCurSel(0);
+    Layout();
     OnSelChange();
 }
 
@@ -82,6 +83,7 @@ void CMngrTab::AddTab(uint32_t listId, const std::wstring& name)
 {
     int index = InsertItem(GetItemCount(), name, static_cast<LPARAM>(listId));
     if (index < 0) return;
+    Layout();
     SetCurSel(index);
     OnSelChange();
 }
@@ -161,6 +163,7 @@ void CMngrTab::OnDeletePlaylist(UINT)
     // The first tab is never deleted, nor the queue's.
     if (hotIndex_ <= 0 || menuListId_ == QUEUE_LIST_ID) return;
     if (!DeleteItem(hotIndex_)) return;
+    Layout();
     thread_.Model().DeleteList(menuListId_);
     if (GetCurSel() < 0) {
         SetCurSel(0);
@@ -257,7 +260,7 @@ void CMngrTab::EndDrag()
     if (moved) StoreOrder();
 }
 
-void CMngrTab::OnSize()
+void CMngrTab::Layout()
 {
     HWND list = GetDlgItem(hwnd_, ItemListId);
     if (!list) return;
@@ -364,7 +367,13 @@ LRESULT CMngrTab::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
         case WM_SIZE: {
             LRESULT result = Default();
-            OnSize();
+            Layout();
+            return result;
+        }
+        case WM_SETFONT: {
+            // The tabs' height follows the font.
+            LRESULT result = Default();
+            Layout();
             return result;
         }
         case WM_SETFOCUS: {

@@ -59,7 +59,9 @@ private:
     // Tab texts are read in buffers of this many characters, the terminator included.
     static constexpr int TextBuffer = 40;
 
-    void OnSize();
+    // Puts the item list in the display area: on every size change, and when the tabs
+    // or their font change, which may change the display area too.
+    void Layout();
     void OnLButtonDown(POINT client);
     void OnMouseMove(POINT client);
     void OnLButtonUp();
