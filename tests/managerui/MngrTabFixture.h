@@ -292,16 +292,20 @@ protected:
     }
 
     // The lists as a fresh store reads them back, names joined with '|'. The model's
-    // store gives up the file for the moment and opens it again on its next use.
+    // store gives up the file for the moment and then opens it again.
     std::wstring StoredNames()
     {
         Store().Close();
-        PlayStore fresh(DbPath());
         std::vector<std::unique_ptr<PlayList>> lists;
-        fresh.LoadListHeaders(lists);
+        {
+            PlayStore fresh(DbPath());
+            fresh.LoadListHeaders(lists);
+        }
         std::wstring all;
         for (size_t i = 0; i < lists.size(); ++i)
             all += (i ? L"|" : L"") + lists[i]->name;
+        // As the window found it: open since the tabs were filled.
+        EXPECT_TRUE(Store().OpenStore());
         return all;
     }
 
