@@ -170,3 +170,36 @@ TEST_F(MngrTabRenameTest, DestroyingTheTabsDropsTheOpenRename)
     EXPECT_EQ(Store().renames, 0);
     EXPECT_EQ(StoredNames(), L"Queue|Rock|Jazz");
 }
+
+// With PLUMORA_TAB_SCREENSHOT set to a Windows path, saves the tabs with an open
+// editor there as a bitmap, for a person to look at.
+TEST_F(MngrTabRenameTest, ScreenshotOfAnOpenEditor)
+{
+    wchar_t path[MAX_PATH] = {};
+    if (!GetEnvironmentVariableW(L"PLUMORA_TAB_SCREENSHOT", path, MAX_PATH)) GTEST_SKIP();
+    OpenEditorOnRock();
+    Type(L"Renamed list");
+    RedrawWindow(parent->hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Flush(300);
+    RECT rect;
+    GetWindowRect(tabs->hwnd_, &rect);
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFOHEADER info = {sizeof(info), width, height, 1, 24, BI_RGB};
+    const DWORD stride = ((width * 3 + 3) / 4) * 4;
+    std::string pixels(stride * height, '\0');
+    GetDIBits(memory, bitmap, 0, height, &pixels[0], reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+    BITMAPFILEHEADER file = {0x4D42, static_cast<DWORD>(sizeof(file) + sizeof(info) + pixels.size()), 0, 0,
+                             sizeof(file) + sizeof(info)};
+    WriteBytes(path, std::string(reinterpret_cast<const char*>(&file), sizeof(file)) +
+                         std::string(reinterpret_cast<const char*>(&info), sizeof(info)) + pixels);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    EXPECT_TRUE(FileExists(path));
+}
