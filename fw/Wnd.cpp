@@ -56,6 +56,8 @@ CWnd::~CWnd()
         if (d->wnd == this) d->wnd = nullptr;
     if (hwnd_ && IsWindow(hwnd_)) {
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        // A control destroyed from here still frees its own data.
+        if (controlProc_) SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(controlProc_));
         ::DestroyWindow(hwnd_);
     }
 }
@@ -97,9 +99,21 @@ bool CWnd::CreateEx(DWORD exStyle, const wchar_t* className, const wchar_t* titl
     creating = this;
     HWND hwnd = CreateWindowExW(exStyle, className, title, style, x, y, width, height, parent, menu,
                                 GetModuleHandleW(nullptr), this);
+    const bool attached = creating != this;
     creating = previous;
-    if (!hwnd) hwnd_ = nullptr;
-    return hwnd != nullptr;
+    if (!hwnd) {
+        hwnd_ = nullptr;
+        return false;
+    }
+    if (!attached) {
+        // A system class: our procedure never saw the window, so it goes in front of
+        // the control's.
+        hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        controlProc_ = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::StaticWndProc)));
+    }
+    return true;
 }
 
 bool CWnd::DestroyWindow()
@@ -114,11 +128,13 @@ bool CWnd::PreTranslateMessage(MSG*)
 
 LRESULT CWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
 {
+    if (controlProc_) return CallWindowProcW(controlProc_, hwnd_, msg, wp, lp);
     return DefWindowProcW(hwnd_, msg, wp, lp);
 }
 
 LRESULT CWnd::Default()
 {
+    if (controlProc_) return CallWindowProcW(controlProc_, hwnd_, current_.msg, current_.wp, current_.lp);
     return DefWindowProcW(hwnd_, current_.msg, current_.wp, current_.lp);
 }
 
@@ -126,6 +142,7 @@ void CWnd::DetachDestroyed(HWND hwnd)
 {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     hwnd_ = nullptr;
+    controlProc_ = nullptr;
     destroyed_ = true;
     if (CWinThread* thread = AfxGetThread(); thread && thread->mainWnd_ == this) {
         thread->mainWnd_ = nullptr;

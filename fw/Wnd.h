@@ -6,6 +6,11 @@
 // A handler may destroy its own window, also through nested messages: the object is
 // not touched by the procedure once it is deleted, and a window that owns its object
 // (SetAutoDelete) has it deleted only after every message to it has returned.
+//
+// A window of a system class (a common control, an edit) made with CreateEx is
+// subclassed once it exists: its messages reach WindowProc, and Default() hands them
+// to the control's own procedure. Messages sent during its creation are the
+// control's alone.
 #include <windows.h>
 
 class CWnd {
@@ -64,6 +69,7 @@ private:
         LPARAM lp;
     };
     CurrentMsg current_{};
+    WNDPROC controlProc_ = nullptr;  // the system class's procedure of a subclassed control
     bool autoDelete_ = false;
     bool destroyed_ = false;  // WM_NCDESTROY seen; an outer handler may still be running
 };

@@ -29,8 +29,13 @@ bool CMngrThr::InitInstance()
     srand(now.dwLowDateTime);
 
     oleStarted_ = SUCCEEDED(OleInitialize(nullptr));
-    model_ = std::make_unique<PlayModel>(static_cast<ModelHost&>(*this), std::make_unique<PlayStore>());
+    model_ = std::make_unique<PlayModel>(static_cast<ModelHost&>(*this), MakeStore());
     return true;
+}
+
+std::unique_ptr<ListStore> CMngrThr::MakeStore()
+{
+    return std::make_unique<PlayStore>();
 }
 
 int CMngrThr::ExitInstance()

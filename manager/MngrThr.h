@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class ListStore;
 class PlayModel;
 class SharedState;
 
@@ -46,6 +47,11 @@ public:
     void CancelAdd() {}
     HWND PlayerWindow() const { return player_; }
     SharedState& Shared() const { return shared_; }
+
+protected:
+    // The store the model is made with: the database in the documents folder. A test
+    // hands in one of its own.
+    virtual std::unique_ptr<ListStore> MakeStore();
 
 private:
     void OnAppMsg(AppMsg<ToManager>& msg);

@@ -4,11 +4,13 @@
 // display area. New, delete, rename in place and reordering by dragging a tab.
 // Manager thread only.
 #include "fw/CmdUI.h"
-#include "fw/Wnd.h"
+#include "fw/TabCtrl.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+class CLabelEdit;
 class CMngrThr;
 
 // What the tabs need from the manager window.
@@ -22,7 +24,7 @@ public:
     virtual uint32_t CurrentListId() const = 0;
 };
 
-class CMngrTab : public CWnd {
+class CMngrTab : public CTabCtrl {
 public:
     CMngrTab(CMngrThr& thread, TabHost& host);
     ~CMngrTab() override;
@@ -48,7 +50,55 @@ public:
     // false for other commands.
     bool OnCmdMsg(UINT id, CCmdUI* ui);
 
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
 private:
+    // Dragging a tab sideways to reorder the tabs.
+    enum DragState : int { TabIdle = 0, TabPressed = 1, TabDragging = 2, TabMoved = 3 };
+    // Tab texts are read in buffers of this many characters, the terminator included.
+    static constexpr int TextBuffer = 40;
+
+    // Puts the item list in the display area: on every size change, and when the tabs
+    // or their font change, which may change the display area too.
+    void Layout();
+    void OnLButtonDown(POINT client);
+    void OnMouseMove(POINT client);
+    void OnLButtonUp();
+    void OnCaptureChanged();
+    void OnLButtonDblClk(POINT client);
+    // False when the menu was asked for by a child (the item list): it goes on to the
+    // parent.
+    bool OnContextMenu(HWND from, POINT screen);
+    // Child notifications go on to the parent, which handles the item list's.
+    LRESULT OnCommand(WPARAM wp, LPARAM lp);
+
+    void OnNewPlaylist(UINT id);
+    void OnDeletePlaylist(UINT id);
+    void OnUpdateDeletePlaylist(CCmdUI& ui);
+    void OnRenamePlaylist(UINT id);
+
+    int FindTab(uint32_t listId) const;
+    void StartRename(int index);
+    // Ends the open rename, storing the new name when commit is set. The editor is
+    // destroyed at once, or after its own message when it is the one that asked.
+    void EndRename(bool commit, bool fromEditor = false);
+    // Whether the pointer at client may swap the dragged tab (hotIndex_) with tab hovered.
+    bool PassesWidthTest(int hovered, POINT client) const;
+    void SwapWithHovered(int hovered);
+    void StoreOrder();
+    // Leaves a drag; the order is stored when tabs moved.
+    void EndDrag();
+
     CMngrThr& thread_;
     TabHost& host_;
+    int dragState_ = TabIdle;
+    int pressX_ = 0;
+    int pressY_ = 0;
+    std::unique_ptr<CLabelEdit> renameEdit_;
+    // The tab of the last press, double click or context menu (-1: none was hit); while
+    // dragging, the dragged tab's index.
+    int hotIndex_ = -1;
+    // The list whose tab the context menu was last opened on.
+    uint32_t menuListId_ = 1;
 };
