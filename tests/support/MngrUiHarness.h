@@ -195,9 +195,7 @@ protected:
         return id;
     }
 
-    // Opens the manager window as the player asks for it, and stands in for what the
-    // tab control does for the list: laying it out in the display area and passing its
-    // notifications on to the frame.
+    // Opens the manager window as the player asks for it.
     void OpenWindow()
     {
         ASSERT_TRUE(thread_->Post<ToManager::ShowManager>());
@@ -206,8 +204,6 @@ protected:
             frame_ = Frame()->hwnd_;
             tabs_ = Frame()->TabsWindow();
             list_ = GetDlgItem(tabs_, CMngrView::kId);
-            SetWindowSubclass(tabs_, &MngrUiTest::TabsStandIn, 1, 0);
-            LayOutList(tabs_);
             SetFocus(list_);
         });
         ASSERT_TRUE(frame_ && tabs_ && list_);
@@ -312,23 +308,5 @@ private:
         if (code == HC_ACTION && call->message == WM_NULL && call->wParam == kRunMagic)
             (*reinterpret_cast<std::function<void()>*>(call->lParam))();
         return CallNextHookEx(nullptr, code, wp, lp);
-    }
-
-    static void LayOutList(HWND tabs)
-    {
-        RECT area;
-        GetClientRect(tabs, &area);
-        TabCtrl_AdjustRect(tabs, FALSE, &area);
-        SetWindowPos(GetDlgItem(tabs, CMngrView::kId), nullptr, area.left, area.top, area.right - area.left,
-                     area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-
-    static LRESULT CALLBACK TabsStandIn(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR)
-    {
-        if (msg == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lp)->hwndFrom != hwnd)
-            return SendMessageW(GetParent(hwnd), WM_NOTIFY, wp, lp);
-        const LRESULT result = DefSubclassProc(hwnd, msg, wp, lp);
-        if (msg == WM_SIZE) LayOutList(hwnd);
-        return result;
     }
 };
