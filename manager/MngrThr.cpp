@@ -1,5 +1,6 @@
 #include "manager/MngrThr.h"
 
+#include "fw/Wnd.h"
 #include "manager/SharedState.h"
 #include "manager/model/PlayModel.h"
 #include "res/resource.h"
@@ -7,7 +8,16 @@
 
 #include <ole2.h>
 
+#include <algorithm>
 #include <cstdlib>
+
+namespace {
+
+// The manager thread's own message that runs the next slice of an add.
+constexpr UINT WM_ADDSLICE = WM_APP + 0x38;
+constexpr UINT_PTR AddTimerId = 1;
+
+}  // namespace
 
 CMngrThr::CMngrThr(SharedState& shared, std::unique_ptr<ManagerUi> ui) : shared_(shared), ui_(std::move(ui)) {}
 
@@ -53,6 +63,10 @@ int CMngrThr::ExitInstance()
 
 void CMngrThr::OnThreadMessage(UINT msg, WPARAM wp, LPARAM lp)
 {
+    if (msg == WM_ADDSLICE) {
+        AddSlice();
+        return;
+    }
     if (msg != WM_APPMSG) return;
     AppMsg<ToManager> received(wp, lp);
     OnAppMsg(received);
@@ -99,10 +113,64 @@ void CMngrThr::OnAppMsg(AppMsg<ToManager>& msg)
 
 void CMngrThr::AddFiles(std::vector<std::wstring> paths, uint32_t listId)
 {
-    std::vector<PlayEntry> entries;
-    for (const std::wstring& path : paths)
-        model_->AddFile(path, entries);
-    if (!entries.empty()) model_->AppendEntries(entries, listId);
+    if (paths.empty()) return;
+    adds_.push_back(PendingAdd{std::move(paths), 0, listId});
+    ScheduleAddSlice();
+}
+
+void CMngrThr::CancelAdd()
+{
+    // A slice already on its way finds nothing left to do.
+    adds_.clear();
+}
+
+void CMngrThr::ScheduleAddSlice()
+{
+    if (addScheduled_ || adds_.empty()) return;
+    // GetMessage hands out posted messages before input and before painting, so a
+    // slice that always posted the next would keep both out until the add ends.
+    const bool waiting = (HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT)) & (QS_INPUT | QS_PAINT)) != 0;
+    if (waiting) {
+        addScheduled_ = SetTimer(MessageWindow(), AddTimerId, USER_TIMER_MINIMUM, &CMngrThr::OnAddTimer) != 0;
+    } else {
+        addScheduled_ = PostMessageW(MessageWindow(), WM_ADDSLICE, 0, 0) != FALSE;
+    }
+}
+
+void CALLBACK CMngrThr::OnAddTimer(HWND hwnd, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(hwnd, id);
+    // Called from DispatchMessage in whatever loop runs: no exception may leave here.
+    try {
+        if (auto* self = static_cast<CMngrThr*>(AfxGetThread())) self->AddSlice();
+    } catch (...) {
+        ReportCaughtException(L"add files", WM_TIMER);
+    }
+}
+
+void CMngrThr::AddSlice()
+{
+    addScheduled_ = false;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + addSliceTime_;
+    bool timeUp = false;
+    while (!adds_.empty() && !timeUp) {
+        PendingAdd& add = adds_.front();
+        const uint32_t listId = add.listId;
+        std::vector<PlayEntry> entries;
+        while (add.next < add.paths.size() && !timeUp) {
+            const size_t first = entries.size();
+            model_->AddFile(add.paths[add.next++], entries);
+            for (size_t i = first; i < entries.size(); ++i)
+                PlayModel::ReadInfo(*entries[i].item);
+            timeUp = Clock::now() >= deadline;
+        }
+        if (add.next == add.paths.size()) adds_.pop_front();
+        // Appending refreshes the shown list, and the window may do anything then, also
+        // cancel or drop adds: the add is not touched after this.
+        if (!entries.empty()) model_->AppendEntries(entries, listId);
+    }
+    ScheduleAddSlice();
 }
 
 void CMngrThr::OnShowManager()
@@ -144,4 +212,13 @@ void CMngrThr::RefreshListView(uint32_t listId, size_t count)
 void CMngrThr::AddListTab(uint32_t listId, const std::wstring& name)
 {
     if (ui_) ui_->AddListTab(listId, name);
+}
+
+void CMngrThr::ListDeleted(uint32_t listId)
+{
+    // The rest of an add to the list has nowhere to go; a list made later may even get
+    // the same id.
+    adds_.erase(
+        std::remove_if(adds_.begin(), adds_.end(), [listId](const PendingAdd& add) { return add.listId == listId; }),
+        adds_.end());
 }
