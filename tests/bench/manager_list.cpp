@@ -413,6 +413,9 @@ int main(int argc, char** argv)
         std::printf("sort by title:     %6.1f ms (%s, order stored), repaint %.1f ms\n", sort, sorted ? "ok" : "failed",
                     paint);
         t0 = Now();
+        const bool saved = model.Store().SaveOrder(*list);
+        std::printf("  of which storing the order: %.1f ms (%s)\n", Ms(t0, Now()), saved ? "ok" : "failed");
+        t0 = Now();
         sorted = model.SortList(listId, SortTitle, false);
         std::printf("sort descending:   %6.1f ms (%s)\n", Ms(t0, Now()), sorted ? "ok" : "failed");
     }
