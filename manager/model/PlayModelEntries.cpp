@@ -8,14 +8,29 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
-int CompareText(const std::wstring& a, const std::wstring& b)
+// A text's sort key: byte strings that compare (as unsigned bytes) the way CompareStringW
+// compares the texts, ignoring case. Making one key per text is far cheaper than the
+// comparisons of a sort, which would each compare two texts from the start again.
+std::string SortKey(const std::wstring& text)
 {
-    return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                          static_cast<int>(b.size())) -
-           CSTR_EQUAL;
+    const DWORD flags = LCMAP_SORTKEY | NORM_IGNORECASE;
+    const int length = static_cast<int>(text.size());
+    std::string key(text.size() * 4 + 16, '\0');
+    int made = LCMapStringW(LOCALE_USER_DEFAULT, flags, text.c_str(), length, reinterpret_cast<wchar_t*>(&key[0]),
+                            static_cast<int>(key.size()));
+    if (made == 0) {
+        made = LCMapStringW(LOCALE_USER_DEFAULT, flags, text.c_str(), length, nullptr, 0);
+        key.assign(static_cast<size_t>(made), '\0');
+        made =
+            LCMapStringW(LOCALE_USER_DEFAULT, flags, text.c_str(), length, reinterpret_cast<wchar_t*>(&key[0]), made);
+    }
+    key.resize(static_cast<size_t>(made));
+    return key;
 }
 
 template <class T>
@@ -24,25 +39,46 @@ int CompareNumber(T a, T b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-int CompareItems(const PlayItem& a, const PlayItem& b, int key)
+// One entry's keys for a sort: up to two texts and a number, compared in the order the
+// sort key gives.
+struct SortRow {
+    size_t index = 0;
+    std::string first;
+    int64_t number = 0;
+    std::string second;
+};
+
+SortRow MakeRow(const PlayItem& item, size_t index, int key)
 {
-    int result = 0;
+    SortRow row;
+    row.index = index;
     switch (key) {
         case SortTitle:
-            return CompareText(a.title, b.title);
+            row.first = SortKey(item.title);
+            break;
         case 1:
         case SortAlbum:
-            result = CompareText(a.album, b.album);
-            if (result == 0) result = CompareNumber(a.track, b.track);
-            if (result == 0) result = CompareText(a.title, b.title);
-            return result;
+            row.first = SortKey(item.album);
+            row.number = item.track;
+            row.second = SortKey(item.title);
+            break;
         case SortArtist:
-            result = CompareText(a.artist, b.artist);
-            if (result == 0) result = CompareText(a.title, b.title);
-            return result;
+            row.first = SortKey(item.artist);
+            row.second = SortKey(item.title);
+            break;
         default:
-            return CompareNumber(a.id, b.id);
+            row.number = item.id;
+            break;
     }
+    return row;
+}
+
+int CompareRows(const SortRow& a, const SortRow& b)
+{
+    int result = a.first.compare(b.first);
+    if (result == 0) result = CompareNumber(a.number, b.number);
+    if (result == 0) result = a.second.compare(b.second);
+    return result;
 }
 
 }  // namespace
@@ -157,9 +193,28 @@ bool PlayModel::SortList(uint32_t listId, int key, bool ascending)
     PlayList* list = GetList(listId);
     if (!list) return false;
     std::vector<PlayEntry>& entries = list->Entries();
-    std::sort(entries.begin(), entries.end(), [key, ascending](const PlayEntry& a, const PlayEntry& b) {
-        int result = CompareItems(*a.item, *b.item, key);
+    std::vector<SortRow> rows;
+    rows.reserve(entries.size());
+    // Items shared by several entries make their keys once.
+    std::unordered_map<const PlayItem*, size_t> made;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        auto [at, isNew] = made.emplace(entries[i].item.get(), i);
+        if (isNew) {
+            rows.push_back(MakeRow(*entries[i].item, i, key));
+        } else {
+            SortRow row = rows[at->second];
+            row.index = i;
+            rows.push_back(std::move(row));
+        }
+    }
+    std::sort(rows.begin(), rows.end(), [ascending](const SortRow& a, const SortRow& b) {
+        int result = CompareRows(a, b);
         return ascending ? result < 0 : result > 0;
     });
+    std::vector<PlayEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const SortRow& row : rows)
+        sorted.push_back(std::move(entries[row.index]));
+    entries = std::move(sorted);
     return Stored(*list) && store->SaveOrder(*list);
 }

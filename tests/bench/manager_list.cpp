@@ -146,6 +146,24 @@ size_t BareRead(sqlite3* db, uint32_t listId)
     return rows.size();
 }
 
+// Steps through a query's rows without reading them; the time in ms.
+double StepOnly(sqlite3* db, const char* query, uint32_t listId)
+{
+    double best = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        double t0 = Now();
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, query, -1, &stmt, nullptr) == SQLITE_OK) {
+            sqlite3_bind_int64(stmt, 1, listId);
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+            }
+        }
+        sqlite3_finalize(stmt);
+        best = std::min(best, Ms(t0, Now()));
+    }
+    return best;
+}
+
 // A shown window holding a virtual report list view that asks the shown list for its
 // cells, as the manager's item list does.
 class ListWindow {
@@ -373,6 +391,23 @@ int main(int argc, char** argv)
             t0 = Now();
             bareRows = BareRead(db, listId);
             bare = std::min(bare, Ms(t0, Now()));
+        }
+        if (getenv("PLUMORA_BENCH_QUERIES")) {
+            std::printf("  step only, the store's query: %.1f ms\n", StepOnly(db, sql::LoadListEntries, listId));
+            std::printf("  step only, links in order:    %.1f ms\n",
+                        StepOnly(db, "SELECT rowid FROM playlink WHERE listid = ? ORDER BY pos", listId));
+            std::printf("  step only, without ORDER BY:  %.1f ms\n",
+                        StepOnly(db,
+                                 "SELECT i.rowid, i.track, i.duration, i.begin, i.end, i.path, i.name, i.album, "
+                                 "i.artist, t.rowid, t.flags, t.pos FROM playlink t INNER JOIN playitem i ON t.itemid "
+                                 "= i.rowid WHERE t.listid = ?",
+                                 listId));
+            std::printf("  step only, ordered links joined: %.1f ms\n",
+                        StepOnly(db,
+                                 "SELECT i.rowid, i.track, i.duration, i.begin, i.end, i.path, i.name, i.album, "
+                                 "i.artist, t.rowid, t.flags FROM (SELECT rowid, itemid, flags FROM playlink WHERE "
+                                 "listid = ? ORDER BY pos) t INNER JOIN playitem i ON t.itemid = i.rowid",
+                                 listId));
         }
         sqlite3_close(db);
     }
