@@ -312,12 +312,15 @@ bool PlayStore::SaveOrder(PlayList& list)
     Stmt itemInsert(db_.get(), sql::InsertItem);
     Stmt linkInsert(db_.get(), sql::InsertLink);
     Stmt move(db_.get(), sql::MoveLink);
-    int rc = itemInsert && linkInsert && move ? SQLITE_DONE : SQLITE_ERROR;
+    Stmt setPos(db_.get(), sql::SetLinkPos);
+    int rc = itemInsert && linkInsert && move && setPos ? SQLITE_DONE : SQLITE_ERROR;
     for (size_t i = 0; rc == SQLITE_DONE && i < list.Count(); ++i) {
         PlayEntry& entry = list.At(i);
         int pos = static_cast<int>(i) + 1;
         if (entry.linkId != 0) {
-            rc = move.Run(list.id, pos, entry.linkId);
+            rc = setPos.Run(pos, entry.linkId, list.id);
+            // Not in this list (or gone): it moves here.
+            if (rc == SQLITE_DONE && sqlite3_changes(db_.get()) == 0) rc = move.Run(list.id, pos, entry.linkId);
         } else {
             rc = InsertEntry(entry, list.id, pos, itemInsert, linkInsert, log);
         }

@@ -40,6 +40,10 @@ constexpr const char InsertItem[] =
     "INSERT INTO playitem (track, duration, begin, end, path, name, album, artist) VALUES (?,?,?,?,?,?,?,?)";
 constexpr const char InsertLink[] = "INSERT INTO playlink (flags, itemid, listid, pos) VALUES (?,?,?,?)";
 constexpr const char MoveLink[] = "UPDATE playlink SET listid = ?, pos = ? WHERE rowid = ?";
+// A link that stays in its list only changes its position: an update that sets listid
+// rewrites that index's entry too, even to the same value, which made storing the
+// order of a sorted large list about twice as slow.
+constexpr const char SetLinkPos[] = "UPDATE playlink SET pos = ? WHERE rowid = ? AND listid = ?";
 constexpr const char DeleteListRow[] = "DELETE FROM playlist WHERE rowid = ?";
 constexpr const char DeleteLink[] = "DELETE FROM playlink WHERE rowid = ?";
 constexpr const char ClearLinks[] = "DELETE FROM playlink WHERE listid = ?";

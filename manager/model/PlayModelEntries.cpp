@@ -9,28 +9,46 @@
 #include <algorithm>
 #include <cwchar>
 #include <string>
-#include <unordered_map>
 
 namespace {
 
-// A text's sort key: byte strings that compare (as unsigned bytes) the way CompareStringW
-// compares the texts, ignoring case. Making one key per text is far cheaper than the
-// comparisons of a sort, which would each compare two texts from the start again.
-std::string SortKey(const std::wstring& text)
+// A text as a sort compares it, ignoring case. Texts of ASCII letters, digits and
+// spaces only, the bulk of most lists, are compared as their bytes with the letters in
+// upper case: CompareStringW orders them the same way (spaces before digits before
+// letters), and a sort of a large list makes millions of comparisons. Any other text
+// goes to CompareStringW.
+struct SortText {
+    const std::wstring* text = nullptr;
+    bool plain = false;
+    std::string folded;
+};
+
+SortText MakeSortText(const std::wstring& text)
 {
-    const DWORD flags = LCMAP_SORTKEY | NORM_IGNORECASE;
-    const int length = static_cast<int>(text.size());
-    std::string key(text.size() * 4 + 16, '\0');
-    int made = LCMapStringW(LOCALE_USER_DEFAULT, flags, text.c_str(), length, reinterpret_cast<wchar_t*>(&key[0]),
-                            static_cast<int>(key.size()));
-    if (made == 0) {
-        made = LCMapStringW(LOCALE_USER_DEFAULT, flags, text.c_str(), length, nullptr, 0);
-        key.assign(static_cast<size_t>(made), '\0');
-        made =
-            LCMapStringW(LOCALE_USER_DEFAULT, flags, text.c_str(), length, reinterpret_cast<wchar_t*>(&key[0]), made);
+    SortText sort;
+    sort.text = &text;
+    sort.plain = true;
+    sort.folded.reserve(text.size());
+    for (wchar_t c : text) {
+        if (c >= L'a' && c <= L'z') {
+            sort.folded += static_cast<char>(c - L'a' + 'A');
+        } else if ((c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L' ') {
+            sort.folded += static_cast<char>(c);
+        } else {
+            sort.plain = false;
+            sort.folded.clear();
+            break;
+        }
     }
-    key.resize(static_cast<size_t>(made));
-    return key;
+    return sort;
+}
+
+int CompareText(const SortText& a, const SortText& b)
+{
+    if (a.plain && b.plain) return a.folded.compare(b.folded);
+    return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.text->c_str(), static_cast<int>(a.text->size()),
+                          b.text->c_str(), static_cast<int>(b.text->size())) -
+           CSTR_EQUAL;
 }
 
 template <class T>
@@ -43,9 +61,9 @@ int CompareNumber(T a, T b)
 // sort key gives.
 struct SortRow {
     size_t index = 0;
-    std::string first;
+    SortText first;
     int64_t number = 0;
-    std::string second;
+    SortText second;
 };
 
 SortRow MakeRow(const PlayItem& item, size_t index, int key)
@@ -54,17 +72,17 @@ SortRow MakeRow(const PlayItem& item, size_t index, int key)
     row.index = index;
     switch (key) {
         case SortTitle:
-            row.first = SortKey(item.title);
+            row.first = MakeSortText(item.title);
             break;
         case 1:
         case SortAlbum:
-            row.first = SortKey(item.album);
+            row.first = MakeSortText(item.album);
             row.number = item.track;
-            row.second = SortKey(item.title);
+            row.second = MakeSortText(item.title);
             break;
         case SortArtist:
-            row.first = SortKey(item.artist);
-            row.second = SortKey(item.title);
+            row.first = MakeSortText(item.artist);
+            row.second = MakeSortText(item.title);
             break;
         default:
             row.number = item.id;
@@ -75,9 +93,9 @@ SortRow MakeRow(const PlayItem& item, size_t index, int key)
 
 int CompareRows(const SortRow& a, const SortRow& b)
 {
-    int result = a.first.compare(b.first);
+    int result = a.first.text ? CompareText(a.first, b.first) : 0;
     if (result == 0) result = CompareNumber(a.number, b.number);
-    if (result == 0) result = a.second.compare(b.second);
+    if (result == 0 && a.second.text) result = CompareText(a.second, b.second);
     return result;
 }
 
@@ -195,18 +213,8 @@ bool PlayModel::SortList(uint32_t listId, int key, bool ascending)
     std::vector<PlayEntry>& entries = list->Entries();
     std::vector<SortRow> rows;
     rows.reserve(entries.size());
-    // Items shared by several entries make their keys once.
-    std::unordered_map<const PlayItem*, size_t> made;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        auto [at, isNew] = made.emplace(entries[i].item.get(), i);
-        if (isNew) {
-            rows.push_back(MakeRow(*entries[i].item, i, key));
-        } else {
-            SortRow row = rows[at->second];
-            row.index = i;
-            rows.push_back(std::move(row));
-        }
-    }
+    for (size_t i = 0; i < entries.size(); ++i)
+        rows.push_back(MakeRow(*entries[i].item, i, key));
     std::sort(rows.begin(), rows.end(), [ascending](const SortRow& a, const SortRow& b) {
         int result = CompareRows(a, b);
         return ascending ? result < 0 : result > 0;
