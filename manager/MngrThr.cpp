@@ -49,6 +49,7 @@ int CMngrThr::ExitInstance()
     MSG msg;
     while (PeekMessageW(&msg, MessageWindow(), WM_APPMSG, WM_APPMSG, PM_REMOVE))
         AppMsg<ToManager>(msg.wParam, msg.lParam);
+    adds_.clear();
     if (model_) {
         model_->ReleaseLists();
         model_.reset();  // closes the database
@@ -64,7 +65,7 @@ int CMngrThr::ExitInstance()
 void CMngrThr::OnThreadMessage(UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_ADDSLICE) {
-        AddSlice();
+        OnAddSlice();
         return;
     }
     if (msg != WM_APPMSG) return;
@@ -80,7 +81,7 @@ void CMngrThr::OnAppMsg(AppMsg<ToManager>& msg)
             PostQuitMessage(0);
             break;
         case ToManager::PlayFiles:
-            if (auto files = msg.Take<ToManager::PlayFiles>()) model_->PlayFiles(*files);
+            if (auto files = msg.Take<ToManager::PlayFiles>()) PlayFiles(std::move(*files));
             break;
         case ToManager::Next:
             model_->Next(msg.Value() != 0);
@@ -142,22 +143,43 @@ void CALLBACK CMngrThr::OnAddTimer(HWND hwnd, UINT, UINT_PTR id, DWORD)
     KillTimer(hwnd, id);
     // Called from DispatchMessage in whatever loop runs: no exception may leave here.
     try {
-        if (auto* self = static_cast<CMngrThr*>(AfxGetThread())) self->AddSlice();
+        if (auto* self = static_cast<CMngrThr*>(AfxGetThread())) self->OnAddSlice();
     } catch (...) {
         ReportCaughtException(L"add files", WM_TIMER);
     }
 }
 
-void CMngrThr::AddSlice()
+void CMngrThr::PlayFiles(std::vector<std::wstring> paths)
+{
+    if (paths.empty()) return;
+    // What was still to be added to the queue would only be cleared with it.
+    adds_.erase(
+        std::remove_if(adds_.begin(), adds_.end(), [](const PendingAdd& add) { return add.listId == QUEUE_LIST_ID; }),
+        adds_.end());
+    PendingAdd play{std::move(paths), 0, QUEUE_LIST_ID};
+    play.replaceQueue = true;
+    adds_.push_front(std::move(play));
+    RunAddSlice();
+    ScheduleAddSlice();
+}
+
+void CMngrThr::OnAddSlice()
 {
     addScheduled_ = false;
+    RunAddSlice();
+    ScheduleAddSlice();
+}
+
+void CMngrThr::RunAddSlice()
+{
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + addSliceTime_;
     bool timeUp = false;
     while (!adds_.empty() && !timeUp) {
         PendingAdd& add = adds_.front();
         const uint32_t listId = add.listId;
-        std::vector<PlayEntry> entries;
+        std::vector<PlayEntry> entries = std::move(add.held);
+        add.held.clear();
         while (add.next < add.paths.size() && !timeUp) {
             const size_t first = entries.size();
             model_->AddFile(add.paths[add.next++], entries);
@@ -165,12 +187,26 @@ void CMngrThr::AddSlice()
                 PlayModel::ReadInfo(*entries[i].item);
             timeUp = Clock::now() >= deadline;
         }
-        if (add.next == add.paths.size()) adds_.pop_front();
+        const bool allRead = add.next == add.paths.size();
+        bool play = false;
+        if (add.replaceQueue) {
+            if (!allRead && (entries.empty() || ShuffleOn())) {
+                add.held = std::move(entries);
+                continue;
+            }
+            add.replaceQueue = false;  // the rest is appended to the new queue
+            play = true;
+        }
+        if (allRead) adds_.pop_front();
+        if (entries.empty()) continue;
         // Appending refreshes the shown list, and the window may do anything then, also
         // cancel or drop adds: the add is not touched after this.
-        if (!entries.empty()) model_->AppendEntries(entries, listId);
+        if (play) {
+            model_->PlayEntries(entries);
+        } else {
+            model_->AppendEntries(entries, listId);
+        }
     }
-    ScheduleAddSlice();
 }
 
 void CMngrThr::OnShowManager()

@@ -5,6 +5,7 @@
 #include "manager/ManagerUi.h"
 #include "manager/Protocol.h"
 #include "manager/model/ModelHost.h"
+#include "manager/model/PlayEntry.h"
 
 #include <chrono>
 #include <cstdint>
@@ -64,9 +65,16 @@ private:
         std::vector<std::wstring> paths;
         size_t next = 0;  // the first path not read yet
         uint32_t listId = 0;
+        // Code 1: the first entries replace the queue and start playing; with shuffle on
+        // only once all are read (entries held meanwhile), so any of them may start.
+        bool replaceQueue = false;
+        std::vector<PlayEntry> held;
     };
+    // Code 1: the files replace the queue and play. The first slice runs at once.
+    void PlayFiles(std::vector<std::wstring> paths);
     void ScheduleAddSlice();
-    void AddSlice();
+    void OnAddSlice();
+    void RunAddSlice();
     static void CALLBACK OnAddTimer(HWND hwnd, UINT msg, UINT_PTR id, DWORD time);
 
     // ModelHost: the model's way out to the player and the manager window.

@@ -89,6 +89,8 @@ public:
     // The player's requests.
     // Code 1: the files replace the queue, which starts playing.
     void PlayFiles(const std::vector<std::wstring>& files);
+    // The entries replace the queue, which starts playing; nothing when there are none.
+    void PlayEntries(std::vector<PlayEntry>& entries);
     // Code 2: the next entry, wrapping when asked; nothing to play when none is current.
     void Next(bool wrap);
     // Code 5: the previous entry, always wrapping.

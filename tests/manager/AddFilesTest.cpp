@@ -250,4 +250,34 @@ TEST_F(AddFilesTest, AnAddToADeletedListWritesNothing)
     EXPECT_EQ(db.Int("SELECT count(*) FROM playitem"), 30);
 }
 
+// Code 1, files dropped on the puck: the first slice replaces the queue and starts the
+// first file; the rest follows slice by slice. An add to the old queue still pending is
+// dropped with it.
+TEST_F(AddFilesTest, PlayFilesStartsWithTheFirstSliceAndAppendsTheRest)
+{
+    std::vector<std::wstring> old = Files(L"old", 100);
+    std::vector<std::wstring> files = Files(L"song", 300);
+    OnThread([&](CMngrThr& t) { t.AddFiles(old, QUEUE_LIST_ID); });
+    ASSERT_TRUE(thread->Post<ToManager::PlayFiles>(std::make_unique<FileList>(files)));
+    WaitUntilAdded();
+
+    EXPECT_EQ(Stored(QUEUE_LIST_ID), Names(L"song", 0, 300));
+    bool active = false;
+    size_t current = 99;
+    std::wstring title;
+    OnThread([&](CMngrThr& t) {
+        active = t.Model().Active();
+        current = t.Model().CurIndex();
+        title = t.Model().FindList(QUEUE_LIST_ID)->At(current).item->title;
+    });
+    EXPECT_TRUE(active);
+    EXPECT_EQ(current, 0u);
+    EXPECT_EQ(title, L"song0");
+    std::vector<size_t> counts = Counts(QUEUE_LIST_ID);
+    ASSERT_FALSE(counts.empty());
+    EXPECT_EQ(counts.back(), 300u);
+    // Playing began before the last files were read.
+    EXPECT_TRUE(std::find_if(counts.begin(), counts.end(), [](size_t n) { return n > 0 && n < 300; }) != counts.end());
+}
+
 }  // namespace
