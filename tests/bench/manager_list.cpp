@@ -9,6 +9,8 @@
 //     stored, with the time to the first rows.
 // Run it in a scratch prefix and HOME (the add uses the documents folder's database):
 //   tools/wine-test build/bin/bench_manager_list.exe [count [files]]
+// Files 0 leaves the add out. With PLUMORA_BENCH_QUERIES set it also times stepping
+// through a few shapes of the query without reading the rows.
 #include "manager/MngrThr.h"
 #include "manager/SharedState.h"
 #include "manager/model/ItemTable.h"
