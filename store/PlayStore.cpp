@@ -9,6 +9,9 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // How long a statement waits for a file that another program (a backup, a viewer, a
@@ -182,30 +185,45 @@ bool PlayStore::LoadListEntries(PlayList& list)
     if (!select) return false;
     select.BindInt64(1, list.id);
     list.Clear();
-    list.Reserve(40);
+    std::vector<PlayEntry> entries;
+    std::vector<std::pair<int64_t, size_t>> order;  // position, row
+    entries.reserve(40);
     int rc = SQLITE_ROW;
     while ((rc = select.Step()) == SQLITE_ROW) {
-        auto item = std::make_unique<PlayItem>();
-        item->id = select.ColumnInt(0);
-        item->track = static_cast<uint32_t>(select.ColumnInt(1));
-        item->duration = select.ColumnInt64(2);
-        item->begin = select.ColumnInt64(3);
-        item->end = select.ColumnInt64(4);
-        item->path = select.ColumnText(5);
-        item->title = select.ColumnText(6);
-        item->album = select.ColumnText(7);
-        item->artist = select.ColumnText(8);
         PlayEntry entry;
-        entry.item = ItemTable::Intern(std::move(item));
+        const int32_t itemId = select.ColumnInt(0);
+        // An item another list holds already is taken as it is: reading its texts
+        // again would only make a copy for Intern to drop.
+        entry.item = ItemTable::Shared(itemId);
+        if (!entry.item) {
+            auto item = std::make_unique<PlayItem>();
+            item->id = itemId;
+            item->track = static_cast<uint32_t>(select.ColumnInt(1));
+            item->duration = select.ColumnInt64(2);
+            item->begin = select.ColumnInt64(3);
+            item->end = select.ColumnInt64(4);
+            select.ColumnText(5, item->path);
+            select.ColumnText(6, item->title);
+            select.ColumnText(7, item->album);
+            select.ColumnText(8, item->artist);
+            entry.item = ItemTable::Intern(std::move(item));
+        }
         entry.linkId = select.ColumnInt(9);
         entry.flags = select.ColumnInt(10);
-        list.Append(std::move(entry));
+        order.emplace_back(select.ColumnInt64(11), entries.size());
+        entries.push_back(std::move(entry));
     }
     // A read that failed half-way (a damaged page, an I/O error) must not pass for the
     // whole list: stored again, the part would take the place of the rest.
-    if (rc == SQLITE_DONE) return true;
-    list.Clear();
-    return false;
+    if (rc != SQLITE_DONE) return false;
+    // Equal positions (which the program never writes) keep the order they came in.
+    std::stable_sort(
+        order.begin(), order.end(),
+        [](const std::pair<int64_t, size_t>& a, const std::pair<int64_t, size_t>& b) { return a.first < b.first; });
+    list.Reserve(entries.size());
+    for (const auto& [pos, row] : order)
+        list.Append(std::move(entries[row]));
+    return true;
 }
 
 int PlayStore::MaxPos(uint32_t listId)
@@ -294,12 +312,15 @@ bool PlayStore::SaveOrder(PlayList& list)
     Stmt itemInsert(db_.get(), sql::InsertItem);
     Stmt linkInsert(db_.get(), sql::InsertLink);
     Stmt move(db_.get(), sql::MoveLink);
-    int rc = itemInsert && linkInsert && move ? SQLITE_DONE : SQLITE_ERROR;
+    Stmt setPos(db_.get(), sql::SetLinkPos);
+    int rc = itemInsert && linkInsert && move && setPos ? SQLITE_DONE : SQLITE_ERROR;
     for (size_t i = 0; rc == SQLITE_DONE && i < list.Count(); ++i) {
         PlayEntry& entry = list.At(i);
         int pos = static_cast<int>(i) + 1;
         if (entry.linkId != 0) {
-            rc = move.Run(list.id, pos, entry.linkId);
+            rc = setPos.Run(pos, entry.linkId, list.id);
+            // Not in this list (or gone): it moves here.
+            if (rc == SQLITE_DONE && sqlite3_changes(db_.get()) == 0) rc = move.Run(list.id, pos, entry.linkId);
         } else {
             rc = InsertEntry(entry, list.id, pos, itemInsert, linkInsert, log);
         }

@@ -29,14 +29,21 @@ constexpr const char* CreateSchema[] = {
 
 constexpr const char InsertQueueRow[] = "INSERT INTO playlist (rowid, name, pos) VALUES (1, ?, 1)";
 constexpr const char LoadListHeaders[] = "SELECT rowid, name FROM playlist ORDER BY pos";
+// Rows come in no particular order, with the position last: the store orders them by
+// position itself. Ordering in SQL sorts whole rows with all their texts, which made
+// reading a large list several times slower.
 constexpr const char LoadListEntries[] =
-    "SELECT i.rowid, i.track, i.duration, i.begin, i.end, i.path, i.name, i.album, i.artist, t.rowid, t.flags FROM "
-    "playlink t INNER JOIN playitem i ON t.itemid = i.rowid WHERE t.listid = ? ORDER BY t.pos";
+    "SELECT i.rowid, i.track, i.duration, i.begin, i.end, i.path, i.name, i.album, i.artist, t.rowid, t.flags, t.pos "
+    "FROM playlink t INNER JOIN playitem i ON t.itemid = i.rowid WHERE t.listid = ?";
 constexpr const char MaxPos[] = "SELECT max(pos) FROM playlink WHERE listid = ?";
 constexpr const char InsertItem[] =
     "INSERT INTO playitem (track, duration, begin, end, path, name, album, artist) VALUES (?,?,?,?,?,?,?,?)";
 constexpr const char InsertLink[] = "INSERT INTO playlink (flags, itemid, listid, pos) VALUES (?,?,?,?)";
 constexpr const char MoveLink[] = "UPDATE playlink SET listid = ?, pos = ? WHERE rowid = ?";
+// A link that stays in its list only changes its position: an update that sets listid
+// rewrites that index's entry too, even to the same value, which made storing the
+// order of a sorted large list about twice as slow.
+constexpr const char SetLinkPos[] = "UPDATE playlink SET pos = ? WHERE rowid = ? AND listid = ?";
 constexpr const char DeleteListRow[] = "DELETE FROM playlist WHERE rowid = ?";
 constexpr const char DeleteLink[] = "DELETE FROM playlink WHERE rowid = ?";
 constexpr const char ClearLinks[] = "DELETE FROM playlink WHERE listid = ?";

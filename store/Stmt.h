@@ -66,8 +66,19 @@ public:
     // A NULL reads as an empty text.
     std::wstring ColumnText(int col) const
     {
+        std::wstring text;
+        ColumnText(col, text);
+        return text;
+    }
+    void ColumnText(int col, std::wstring& out) const
+    {
         auto text = static_cast<const wchar_t*>(sqlite3_column_text16(stmt_, col));
-        return text ? std::wstring(text) : std::wstring();
+        // The length in bytes is known once the text is there; no need to scan it.
+        if (text) {
+            out.assign(text, static_cast<size_t>(sqlite3_column_bytes16(stmt_, col)) / sizeof(wchar_t));
+        } else {
+            out.clear();
+        }
     }
 
 private:

@@ -1,12 +1,12 @@
 #include "manager/model/ItemTable.h"
 
-#include <map>
+#include <unordered_map>
 
 namespace {
 
-std::map<int32_t, PlayItem*>& Table()
+std::unordered_map<int32_t, PlayItem*>& Table()
 {
-    static std::map<int32_t, PlayItem*> table;
+    static std::unordered_map<int32_t, PlayItem*> table;
     return table;
 }
 
@@ -57,6 +57,14 @@ PlayItem* ItemTable::Find(int32_t id)
 {
     auto it = Table().find(id);
     return it == Table().end() ? nullptr : it->second;
+}
+
+ItemRef ItemTable::Shared(int32_t id)
+{
+    PlayItem* item = id != 0 ? Find(id) : nullptr;
+    if (!item) return ItemRef();
+    ++item->refs;
+    return ItemRef(item);
 }
 
 size_t ItemTable::Count()

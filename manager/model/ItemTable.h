@@ -28,6 +28,8 @@ public:
 
     // The shared object for an id, or null; takes no reference.
     static PlayItem* Find(int32_t id);
+    // A reference to the shared object for an id, or an empty one when no object has it.
+    static ItemRef Shared(int32_t id);
     static size_t Count();
 
 private:

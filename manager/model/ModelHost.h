@@ -29,4 +29,7 @@ public:
     virtual void RefreshListView(uint32_t listId, size_t count) = 0;
     // A list was created: add a tab for it.
     virtual void AddListTab(uint32_t listId, const std::wstring& name) = 0;
+    // A list was deleted (with or without a manager window): work queued for it, such
+    // as the rest of an add, has nowhere to go.
+    virtual void ListDeleted(uint32_t listId) {}
 };

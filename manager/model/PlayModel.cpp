@@ -69,6 +69,7 @@ void PlayModel::DeleteList(uint32_t id)
 {
     lists.erase(id);
     store->DeleteListRow(id);
+    host.ListDeleted(id);
 }
 
 void PlayModel::ReleaseLists()

@@ -62,6 +62,9 @@ public:
     // indices are replaced by the removed link ids (0 for entries never stored).
     void RemoveEntries(PlayList& list, std::vector<int32_t>& indices);
     bool SortList(uint32_t listId, int key, bool ascending);
+    // Reads the item's media information when it has no title yet (as appending and
+    // inserting do); for callers that read files ahead, a few at a time.
+    static void ReadInfo(PlayItem& item);
 
     // Playing.
     // Plays entry k of the list through the queue; false when the queue was rebuilt
@@ -86,6 +89,8 @@ public:
     // The player's requests.
     // Code 1: the files replace the queue, which starts playing.
     void PlayFiles(const std::vector<std::wstring>& files);
+    // The entries replace the queue, which starts playing; nothing when there are none.
+    void PlayEntries(std::vector<PlayEntry>& entries);
     // Code 2: the next entry, wrapping when asked; nothing to play when none is current.
     void Next(bool wrap);
     // Code 5: the previous entry, always wrapping.
@@ -122,8 +127,6 @@ private:
     static bool SameItem(const PlayItem& a, const PlayItem& b);
     void RedrawItemRows(int32_t itemId);
     void RefreshView(const PlayList& list);
-    // Fills the item's texts when it has no title yet.
-    static void ReadInfo(PlayItem& item);
     // A random number below n from the C library's generator.
     static uint32_t RandomBelow(uint32_t n);
     void RemoveFromShuffle(const std::unordered_set<uint32_t>& entryKeys);

@@ -8,13 +8,46 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <string>
 
 namespace {
 
-int CompareText(const std::wstring& a, const std::wstring& b)
+// A text as a sort compares it, ignoring case. Texts of ASCII letters, digits and
+// spaces only, the bulk of most lists, are compared as their bytes with the letters in
+// upper case: CompareStringW orders them the same way (spaces before digits before
+// letters), and a sort of a large list makes millions of comparisons. Any other text
+// goes to CompareStringW.
+struct SortText {
+    const std::wstring* text = nullptr;
+    bool plain = false;
+    std::string folded;
+};
+
+SortText MakeSortText(const std::wstring& text)
 {
-    return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                          static_cast<int>(b.size())) -
+    SortText sort;
+    sort.text = &text;
+    sort.plain = true;
+    sort.folded.reserve(text.size());
+    for (wchar_t c : text) {
+        if (c >= L'a' && c <= L'z') {
+            sort.folded += static_cast<char>(c - L'a' + 'A');
+        } else if ((c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L' ') {
+            sort.folded += static_cast<char>(c);
+        } else {
+            sort.plain = false;
+            sort.folded.clear();
+            break;
+        }
+    }
+    return sort;
+}
+
+int CompareText(const SortText& a, const SortText& b)
+{
+    if (a.plain && b.plain) return a.folded.compare(b.folded);
+    return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.text->c_str(), static_cast<int>(a.text->size()),
+                          b.text->c_str(), static_cast<int>(b.text->size())) -
            CSTR_EQUAL;
 }
 
@@ -24,25 +57,46 @@ int CompareNumber(T a, T b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-int CompareItems(const PlayItem& a, const PlayItem& b, int key)
+// One entry's keys for a sort: up to two texts and a number, compared in the order the
+// sort key gives.
+struct SortRow {
+    size_t index = 0;
+    SortText first;
+    int64_t number = 0;
+    SortText second;
+};
+
+SortRow MakeRow(const PlayItem& item, size_t index, int key)
 {
-    int result = 0;
+    SortRow row;
+    row.index = index;
     switch (key) {
         case SortTitle:
-            return CompareText(a.title, b.title);
+            row.first = MakeSortText(item.title);
+            break;
         case 1:
         case SortAlbum:
-            result = CompareText(a.album, b.album);
-            if (result == 0) result = CompareNumber(a.track, b.track);
-            if (result == 0) result = CompareText(a.title, b.title);
-            return result;
+            row.first = MakeSortText(item.album);
+            row.number = item.track;
+            row.second = MakeSortText(item.title);
+            break;
         case SortArtist:
-            result = CompareText(a.artist, b.artist);
-            if (result == 0) result = CompareText(a.title, b.title);
-            return result;
+            row.first = MakeSortText(item.artist);
+            row.second = MakeSortText(item.title);
+            break;
         default:
-            return CompareNumber(a.id, b.id);
+            row.number = item.id;
+            break;
     }
+    return row;
+}
+
+int CompareRows(const SortRow& a, const SortRow& b)
+{
+    int result = a.first.text ? CompareText(a.first, b.first) : 0;
+    if (result == 0) result = CompareNumber(a.number, b.number);
+    if (result == 0 && a.second.text) result = CompareText(a.second, b.second);
+    return result;
 }
 
 }  // namespace
@@ -157,9 +211,18 @@ bool PlayModel::SortList(uint32_t listId, int key, bool ascending)
     PlayList* list = GetList(listId);
     if (!list) return false;
     std::vector<PlayEntry>& entries = list->Entries();
-    std::sort(entries.begin(), entries.end(), [key, ascending](const PlayEntry& a, const PlayEntry& b) {
-        int result = CompareItems(*a.item, *b.item, key);
+    std::vector<SortRow> rows;
+    rows.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        rows.push_back(MakeRow(*entries[i].item, i, key));
+    std::sort(rows.begin(), rows.end(), [ascending](const SortRow& a, const SortRow& b) {
+        int result = CompareRows(a, b);
         return ascending ? result < 0 : result > 0;
     });
+    std::vector<PlayEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const SortRow& row : rows)
+        sorted.push_back(std::move(entries[row.index]));
+    entries = std::move(sorted);
     return Stored(*list) && store->SaveOrder(*list);
 }

@@ -174,6 +174,11 @@ void PlayModel::PlayFiles(const std::vector<std::wstring>& files)
     std::vector<PlayEntry> entries;
     for (const std::wstring& path : files)
         AddFile(path, entries);
+    PlayEntries(entries);
+}
+
+void PlayModel::PlayEntries(std::vector<PlayEntry>& entries)
+{
     if (entries.empty()) return;
     ClearQueue();
     AppendEntries(entries, QUEUE_LIST_ID);

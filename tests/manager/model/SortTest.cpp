@@ -94,4 +94,40 @@ TEST_F(ModelTest, SortingThePlayingQueueKeepsItsLinksAndFindsTheCurrentEntry)
     EXPECT_EQ(db.Int("SELECT count(*) FROM playlink"), links);
 }
 
+// Titles of letters, digits and spaces mixed with titles that need the platform's
+// linguistic comparison (accents, punctuation, other scripts): a sorted list is in the
+// order CompareStringW gives, ignoring case, between every two neighbours.
+TEST_F(ModelTest, SortingFollowsTheLinguisticOrderOfTheTexts)
+{
+    const wchar_t* pieces[] = {L"a", L"B", L"z", L"Z", L"0", L"9", L"1", L" ",  L"é",  L"E", L"-",
+                               L"'", L"_", L".", L"ß", L"ö", L"Ö", L"ж", L"10", L"ab", L"AB"};
+    const size_t pieceCount = sizeof(pieces) / sizeof(pieces[0]);
+    PlayList* list = model->AddList(std::make_unique<PlayList>(0, L"Mixed"));
+    ASSERT_NE(list, nullptr);
+    std::vector<PlayEntry> entries;
+    for (int i = 0; i < 400; ++i) {
+        std::wstring title;
+        const int length = 1 + rand() % 5;
+        // Half of the titles only of letters, digits and spaces.
+        const size_t range = i % 2 ? pieceCount : 8;
+        for (int k = 0; k < length; ++k)
+            title += pieces[static_cast<size_t>(rand()) % range];
+        entries.push_back(NewEntry(L"x"));
+        entries.back().item->title = title;
+    }
+    model->AppendEntries(entries, list->id);
+
+    for (bool ascending : {true, false}) {
+        ASSERT_TRUE(model->SortList(list->id, SortTitle, ascending));
+        for (size_t i = 1; i < list->Count(); ++i) {
+            const std::wstring& a = list->At(i - 1).item->title;
+            const std::wstring& b = list->At(i).item->title;
+            int order = CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), static_cast<int>(a.size()),
+                                       b.c_str(), static_cast<int>(b.size()));
+            EXPECT_NE(order, ascending ? CSTR_GREATER_THAN : CSTR_LESS_THAN)
+                << "\"" << testing::PrintToString(a) << "\" before \"" << testing::PrintToString(b) << "\"";
+        }
+    }
+}
+
 }  // namespace

@@ -1,0 +1,283 @@
+// Adding files on the real manager thread with its real store: the add runs in slices
+// between the thread's other messages, in order, and can be stopped.
+#include "manager/MngrThr.h"
+#include "manager/SharedState.h"
+#include "manager/model/PlayModel.h"
+#include "support/ModelTestSupport.h"
+#include "support/PlayerHarness.h"
+
+#include <functional>
+#include <mutex>
+
+namespace {
+
+// The manager window's side, without a window: code 7 runs the test's work on the
+// manager thread, and every refresh of a list's rows is noted.
+class ThreadUi : public ManagerUi {
+public:
+    bool HasWindow() const override { return true; }
+    bool ShowWindow(CMngrThr& thread) override
+    {
+        std::function<void(CMngrThr&)> work;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            work = std::move(pending);
+        }
+        if (work) work(thread);
+        SetEvent(ran);
+        return false;
+    }
+    void DestroyWindow() override {}
+    void RedrawItemRows(int32_t) override {}
+    void RefreshListView(uint32_t listId, size_t count) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            refreshed.emplace_back(listId, count);
+        }
+        if (onRefresh) onRefresh(listId, count);
+    }
+    void AddListTab(uint32_t, const std::wstring&) override {}
+
+    std::mutex mutex;
+    std::function<void(CMngrThr&)> pending;
+    std::vector<std::pair<uint32_t, size_t>> refreshed;
+    // Runs on the manager thread inside the refresh, as the window's code would.
+    std::function<void(uint32_t, size_t)> onRefresh;
+    HANDLE ran = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+};
+
+class AddFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DeleteFileW(DocumentsDb().c_str());
+        auto owned = std::make_unique<ThreadUi>();
+        ui = owned.get();
+        thread = std::make_unique<CMngrThr>(shared, std::move(owned));
+        ASSERT_TRUE(thread->Start(nullptr));
+        // Short slices: even a fast machine reads these files in several.
+        OnThread([](CMngrThr& t) { t.SetAddSliceTime(std::chrono::milliseconds(2)); });
+    }
+    void TearDown() override
+    {
+        HANDLE ran = ui->ran;
+        thread->Post<ToManager::Quit>();
+        EXPECT_EQ(WaitForSingleObject(thread->ThreadHandle(), 20000), WAIT_OBJECT_0);
+        thread.reset();
+        CloseHandle(ran);
+    }
+
+    // Runs work on the manager thread and waits for it.
+    void OnThread(std::function<void(CMngrThr&)> work)
+    {
+        {
+            std::lock_guard<std::mutex> lock(ui->mutex);
+            ui->pending = std::move(work);
+        }
+        ASSERT_TRUE(thread->Post<ToManager::ShowManager>());
+        ASSERT_EQ(WaitForSingleObject(ui->ran, 20000), WAIT_OBJECT_0);
+    }
+    bool Adding()
+    {
+        bool adding = false;
+        OnThread([&](CMngrThr& t) { adding = t.Adding(); });
+        return adding;
+    }
+    void WaitUntilAdded()
+    {
+        const ULONGLONG deadline = GetTickCount64() + 60000;
+        while (Adding() && GetTickCount64() < deadline)
+            Sleep(20);
+        ASSERT_FALSE(Adding());
+    }
+    uint32_t NewList(const wchar_t* name)
+    {
+        uint32_t id = 0;
+        OnThread([&](CMngrThr& t) {
+            t.Model().GetList(QUEUE_LIST_ID);
+            if (PlayList* list = t.Model().AddList(std::make_unique<PlayList>(0, name))) id = list->id;
+        });
+        EXPECT_NE(id, 0u);
+        return id;
+    }
+    // Short WAV files named prefix0.wav, prefix1.wav, ...
+    std::vector<std::wstring> Files(const std::wstring& prefix, int count)
+    {
+        std::string wav(
+            "RIFF\x44\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e\x00\x00"
+            "\x02\x00\x10\x00data\x20\x00\x00\x00",
+            44);
+        wav.append(32, '\0');
+        std::vector<std::wstring> files;
+        for (int i = 0; i < count; ++i) {
+            files.push_back(folder.File(prefix + std::to_wstring(i) + L".wav"));
+            WriteBytes(files.back(), wav);
+        }
+        return files;
+    }
+    // The titles of the list's links as stored, in order.
+    std::wstring Stored(uint32_t listId)
+    {
+        Db db(DocumentsDb());
+        return db.Texts("SELECT i.name FROM playlink t JOIN playitem i ON t.itemid = i.rowid WHERE t.listid = " +
+                        std::to_string(listId) + " ORDER BY t.pos");
+    }
+    int64_t StoredCount(uint32_t listId)
+    {
+        Db db(DocumentsDb());
+        return db.Int("SELECT count(*) FROM playlink WHERE listid = " + std::to_string(listId));
+    }
+    static std::wstring Names(const std::wstring& prefix, int from, int to)
+    {
+        std::wstring text;
+        for (int i = from; i < to; ++i)
+            text += (text.empty() ? L"" : L" ") + prefix + std::to_wstring(i);
+        return text;
+    }
+    std::vector<size_t> Counts(uint32_t listId)
+    {
+        std::lock_guard<std::mutex> lock(ui->mutex);
+        std::vector<size_t> counts;
+        for (const auto& [id, count] : ui->refreshed) {
+            if (id == listId) counts.push_back(count);
+        }
+        return counts;
+    }
+
+    TempFolder folder;
+    SharedState shared;
+    ThreadUi* ui = nullptr;
+    std::unique_ptr<CMngrThr> thread;
+};
+
+TEST_F(AddFilesTest, RowsArriveInSlicesInOrder)
+{
+    const uint32_t list = NewList(L"Big");
+    std::vector<std::wstring> files = Files(L"song", 300);
+    bool adding = false;
+    OnThread([&](CMngrThr& t) {
+        t.AddFiles(files, list);
+        adding = t.Adding();  // the add has only been queued
+    });
+    EXPECT_TRUE(adding);
+    WaitUntilAdded();
+
+    // The shown list grew slice by slice, never shrinking, to all the files.
+    std::vector<size_t> counts = Counts(list);
+    ASSERT_GT(counts.size(), 1u);
+    EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+    EXPECT_EQ(counts.back(), 300u);
+    EXPECT_EQ(Stored(list), Names(L"song", 0, 300));
+    size_t inMemory = 0;
+    OnThread([&](CMngrThr& t) { inMemory = t.Model().FindList(list)->Count(); });
+    EXPECT_EQ(inMemory, 300u);
+}
+
+TEST_F(AddFilesTest, AddsLandOneAfterTheOtherInOrder)
+{
+    const uint32_t list = NewList(L"Two");
+    std::vector<std::wstring> first = Files(L"a", 40), second = Files(L"b", 40);
+    OnThread([&](CMngrThr& t) {
+        t.AddFiles(first, list);
+        t.AddFiles(second, QUEUE_LIST_ID);
+        t.AddFiles(second, list);
+    });
+    WaitUntilAdded();
+    EXPECT_EQ(Stored(list), Names(L"a", 0, 40) + L" " + Names(L"b", 0, 40));
+    EXPECT_EQ(Stored(QUEUE_LIST_ID), Names(L"b", 0, 40));
+}
+
+TEST_F(AddFilesTest, CancelStopsTheAddAndKeepsWhatWasAdded)
+{
+    const uint32_t list = NewList(L"Stopped");
+    std::vector<std::wstring> files = Files(L"song", 300);
+    std::vector<std::wstring> later = Files(L"later", 5);
+    // Esc while the first rows show: the window's key handler runs between slices.
+    size_t shown = 0;
+    bool stillAdding = false;
+    ui->onRefresh = [&](uint32_t id, size_t count) {
+        if (id != list || count == 0 || shown != 0) return;
+        shown = count;
+        stillAdding = thread->Adding();
+        thread->CancelAdd();
+    };
+    OnThread([&](CMngrThr& t) {
+        t.AddFiles(files, list);
+        t.AddFiles(later, QUEUE_LIST_ID);  // queued behind: dropped too
+    });
+    WaitUntilAdded();
+    OnThread([&](CMngrThr&) { ui->onRefresh = nullptr; });
+
+    EXPECT_TRUE(stillAdding);
+    ASSERT_GT(shown, 0u);
+    ASSERT_LT(shown, 300u);
+    EXPECT_EQ(Stored(list), Names(L"song", 0, static_cast<int>(shown)));
+    EXPECT_EQ(StoredCount(QUEUE_LIST_ID), 0);
+
+    // A new add after the stop runs as usual.
+    OnThread([&](CMngrThr& t) { t.AddFiles(later, list); });
+    WaitUntilAdded();
+    EXPECT_EQ(Stored(list), Names(L"song", 0, static_cast<int>(shown)) + L" " + Names(L"later", 0, 5));
+}
+
+TEST_F(AddFilesTest, AnAddToADeletedListWritesNothing)
+{
+    const uint32_t doomed = NewList(L"Doomed");
+    const uint32_t kept = NewList(L"Kept");
+    std::vector<std::wstring> files = Files(L"song", 200);
+    std::vector<std::wstring> other = Files(L"other", 30);
+    // The tab's Delete while the first rows show, and another add to the list queued.
+    bool deleted = false;
+    ui->onRefresh = [&](uint32_t id, size_t count) {
+        if (id != doomed || count == 0 || deleted) return;
+        deleted = true;
+        thread->Model().DeleteList(doomed);
+    };
+    OnThread([&](CMngrThr& t) {
+        t.AddFiles(files, doomed);
+        t.AddFiles(other, kept);
+        t.AddFiles(other, doomed);
+    });
+    WaitUntilAdded();
+    OnThread([&](CMngrThr&) { ui->onRefresh = nullptr; });
+
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(StoredCount(doomed), 0);
+    EXPECT_EQ(Stored(kept), Names(L"other", 0, 30));
+    // No item was left behind without a link.
+    Db db(DocumentsDb());
+    EXPECT_EQ(db.Int("SELECT count(*) FROM playitem"), 30);
+}
+
+// Code 1, files dropped on the puck: the first slice replaces the queue and starts the
+// first file; the rest follows slice by slice. An add to the old queue still pending is
+// dropped with it.
+TEST_F(AddFilesTest, PlayFilesStartsWithTheFirstSliceAndAppendsTheRest)
+{
+    std::vector<std::wstring> old = Files(L"old", 100);
+    std::vector<std::wstring> files = Files(L"song", 300);
+    OnThread([&](CMngrThr& t) { t.AddFiles(old, QUEUE_LIST_ID); });
+    ASSERT_TRUE(thread->Post<ToManager::PlayFiles>(std::make_unique<FileList>(files)));
+    WaitUntilAdded();
+
+    EXPECT_EQ(Stored(QUEUE_LIST_ID), Names(L"song", 0, 300));
+    bool active = false;
+    size_t current = 99;
+    std::wstring title;
+    OnThread([&](CMngrThr& t) {
+        active = t.Model().Active();
+        current = t.Model().CurIndex();
+        title = t.Model().FindList(QUEUE_LIST_ID)->At(current).item->title;
+    });
+    EXPECT_TRUE(active);
+    EXPECT_EQ(current, 0u);
+    EXPECT_EQ(title, L"song0");
+    std::vector<size_t> counts = Counts(QUEUE_LIST_ID);
+    ASSERT_FALSE(counts.empty());
+    EXPECT_EQ(counts.back(), 300u);
+    // Playing began before the last files were read.
+    EXPECT_TRUE(std::find_if(counts.begin(), counts.end(), [](size_t n) { return n > 0 && n < 300; }) != counts.end());
+}
+
+}  // namespace
