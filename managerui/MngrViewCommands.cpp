@@ -5,7 +5,7 @@
 #include "fw/GdiHolders.h"
 #include "manager/MngrThr.h"
 #include "manager/model/PlayModel.h"
-#include "managerui/AniWnd.h"
+#include "video/AniWnd.h"
 #include "res/resource.h"
 
 #include <shlobj.h>
