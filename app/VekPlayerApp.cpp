@@ -75,7 +75,7 @@ int CVekPlayerApp::ExitInstance()
     return CWinApp::ExitInstance();
 }
 
-void CVekPlayerApp::OnWebsite()
+void CVekPlayerApp::OpenWebsite()
 {
     ShellExecuteW(nullptr, nullptr, LoadWebsite().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }

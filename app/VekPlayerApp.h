@@ -25,7 +25,7 @@ public:
     // The preferences sheet at its About page (none yet).
     void ShowAbout() override {}
     // Command 32848 "&Website".
-    void OnWebsite();
+    void OpenWebsite() override;
 
     // Starts exePath with commandLine; nothing is reported on failure.
     static void StartSecondInstance(const std::wstring& exePath, const std::wstring& commandLine);

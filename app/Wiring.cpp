@@ -6,6 +6,6 @@
 
 CMainFrame* NewPlayerWindow(SharedState& shared, AppServices* app, std::unique_ptr<FileList> files)
 {
-    auto manager = std::make_unique<CMngrThr>(shared, std::make_unique<CMngrUi>());
+    auto manager = std::make_unique<CMngrThr>(shared, std::make_unique<CMngrUi>(app));
     return new CMainFrame(shared, std::move(manager), app, std::move(files));
 }

@@ -27,8 +27,8 @@ std::vector<int32_t> CMngrFrm::DefaultColumnWidths()
     return widths;
 }
 
-CMngrFrm::CMngrFrm(CMngrThr& thread, MngrFrmSlot& slot)
-    : thread_(thread), slot_(slot), tabs_(thread, *this), view_(thread, *this), transfer_(*this)
+CMngrFrm::CMngrFrm(CMngrThr& thread, MngrFrmSlot& slot, AppServices* app)
+    : thread_(thread), slot_(slot), app_(app), tabs_(thread, *this), view_(thread, *this), transfer_(*this)
 {
     itemFormat_ = RegisterClipboardFormatW(kItemFormatName);
     smallIcon_ = static_cast<HICON>(

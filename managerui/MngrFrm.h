@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class AppServices;
 class CMngrThr;
 class CMngrFrm;
 
@@ -30,7 +31,8 @@ public:
     static constexpr const wchar_t* kItemFormatName = L"VekPlayer_PlayItem";
 
     // Reads the settings and places the window near the player window's monitor.
-    CMngrFrm(CMngrThr& thread, MngrFrmSlot& slot);
+    // app: the application's shell services (Website, Open File Location); may be null.
+    CMngrFrm(CMngrThr& thread, MngrFrmSlot& slot, AppServices* app = nullptr);
     ~CMngrFrm() override;
 
     // The model's changes, while the window exists.
@@ -44,6 +46,7 @@ public:
     uint32_t CurrentListId() const override { return currentListId_; }
     bool QueueTabRect(RECT& screen) const override;
     void RunCommand(UINT id) override;
+    void OpenFileLocation(const std::wstring& path) override;
     CMngrThr& Thread() override { return thread_; }
     CMngrView& View() override { return view_; }
     CMngrTab& Tabs() override { return tabs_; }
@@ -91,6 +94,7 @@ private:
     void OnShowControl(UINT id);
     void OnForwardWhenCurrent(UINT id);
     void OnForward(UINT id);
+    void OnWebsite(UINT id);
     void OnCopy(UINT id);
     void OnCut(UINT id);
     void OnPaste(UINT id);
@@ -105,6 +109,7 @@ private:
 
     CMngrThr& thread_;
     MngrFrmSlot& slot_;
+    AppServices* app_;
     CMngrTab tabs_;
     CMngrView view_;
     CItemTransfer transfer_;

@@ -7,6 +7,7 @@
 #include "manager/Protocol.h"
 #include "manager/SharedState.h"
 #include "manager/model/PlayModel.h"
+#include "player/AppServices.h"
 #include "res/resource.h"
 
 #include <commctrl.h>
@@ -32,11 +33,22 @@ const CommandEntry<CMngrFrm> CMngrFrm::CommandTable::entries[] = {
     {ID_PLAY_NEXT, ID_PLAY_PREVIOUS, &CMngrFrm::OnForwardWhenCurrent, &CMngrFrm::OnUpdateHasCurrent},
     {ID_REPEAT_CYCLE, ID_REPEAT_OFF, &CMngrFrm::OnForward, &CMngrFrm::OnUpdateRepeat},
     {ID_SHUFFLE, ID_SHUFFLE, &CMngrFrm::OnForward, &CMngrFrm::OnUpdateShuffle},
+    {ID_HELP_WEBSITE, ID_HELP_WEBSITE, &CMngrFrm::OnWebsite, nullptr},
 };
 
 bool CMngrFrm::OnCmdMsg(UINT id, CCmdUI* ui)
 {
     return view_.OnCmdMsg(id, ui) || tabs_.OnCmdMsg(id, ui) || RouteCommand(this, CommandTable::entries, id, ui);
+}
+
+void CMngrFrm::OnWebsite(UINT)
+{
+    if (app_) app_->OpenWebsite();
+}
+
+void CMngrFrm::OpenFileLocation(const std::wstring& path)
+{
+    if (app_) app_->OpenFileLocation(path);
 }
 
 void CMngrFrm::RunCommand(UINT id)

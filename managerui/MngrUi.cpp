@@ -8,7 +8,7 @@ bool CMngrUi::ShowWindow(CMngrThr& thread)
         SetForegroundWindow(slot_.frame->hwnd_);
         return false;
     }
-    auto* frame = new CMngrFrm(thread, slot_);
+    auto* frame = new CMngrFrm(thread, slot_, app_);
     if (!frame->LoadFrame(IDR_MNGRFRAME, WS_OVERLAPPEDWINDOW, nullptr)) {
         delete frame;
         return false;

@@ -4,8 +4,13 @@
 #include "manager/ManagerUi.h"
 #include "managerui/MngrFrm.h"
 
+class AppServices;
+
 class CMngrUi : public ManagerUi {
 public:
+    // app: the application's shell services for the window's commands; null in tests.
+    explicit CMngrUi(AppServices* app = nullptr) : app_(app) {}
+
     bool HasWindow() const override { return slot_.frame != nullptr; }
     bool ShowWindow(CMngrThr& thread) override;
     void DestroyWindow() override;
@@ -16,5 +21,6 @@ public:
     CMngrFrm* Frame() const { return slot_.frame; }
 
 private:
+    AppServices* app_;
     MngrFrmSlot slot_;
 };

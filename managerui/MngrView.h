@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CMngrThr;
@@ -24,6 +25,8 @@ public:
     virtual bool QueueTabRect(RECT& screen) const = 0;
     // Runs a command of the window as its menu would (Copy, Paste, Cut, Exit...).
     virtual void RunCommand(UINT id) = 0;
+    // Opens the folder holding the file with the file selected.
+    virtual void OpenFileLocation(const std::wstring& path) = 0;
 };
 
 class CMngrView : public CListCtrl {

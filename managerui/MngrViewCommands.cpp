@@ -177,11 +177,7 @@ void CMngrView::OnOpenFileLocation(UINT)
 {
     const int row = FirstSelectedRow();
     if (row < 0 || !shownList_) return;
-    const std::wstring& path = shownList_->At(static_cast<size_t>(row)).item->path;
-    PIDLIST_ABSOLUTE pidl = nullptr;
-    if (FAILED(SHParseDisplayName(path.c_str(), nullptr, &pidl, 0, nullptr)) || !pidl) return;
-    SHOpenFolderAndSelectItems(pidl, 0, nullptr, 0);
-    CoTaskMemFree(pidl);
+    host_.OpenFileLocation(shownList_->At(static_cast<size_t>(row)).item->path);
 }
 
 void CMngrView::OnProperties(UINT)

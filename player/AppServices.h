@@ -12,6 +12,8 @@ public:
     virtual void StartNewWindow(const std::wstring& path) = 0;
     // Command 57664 "About...".
     virtual void ShowAbout() = 0;
+    // Command 32848 "&Website": the web site in the user's browser. Failures are silent.
+    virtual void OpenWebsite() = 0;
 
 protected:
     ~AppServices() = default;
