@@ -23,6 +23,8 @@ public:
     // Manager mode: rows in the item format were dropped with the effect (DROPEFFECT_COPY
     // or DROPEFFECT_MOVE) at the point; true when something was done with them.
     virtual bool DropItemBlock(HGLOBAL block, DWORD effect, POINT client) { return false; }
+    // The drag left the window or was dropped (after DropFileList or DropItemBlock).
+    virtual void OnDragEnd() {}
 
 protected:
     ~DropHost() = default;

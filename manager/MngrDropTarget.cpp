@@ -162,7 +162,21 @@ void CMngrDropTarget::OnDragLeave(HWND hwnd)
     SetDescription(static_cast<DWORD>(-1), std::wstring());
     if (dropHelper_) dropHelper_->DragLeave();
     EndDrag();
+    host_.OnDragEnd();
     COleDropTarget::OnDragLeave(hwnd);
+}
+
+bool CMngrDropTarget::CarryOut(IDataObject* data, DWORD effect, POINT client)
+{
+    if (dataKind_ == DropFiles) {
+        HGlobalMedium medium(data, CF_HDROP);
+        return medium.Block() && host_.DropFileList(static_cast<HDROP>(medium.Block()), client);
+    }
+    if (dataKind_ == DropItems) {
+        HGlobalMedium medium(data, ItemClipboardFormat());
+        return medium.Block() && host_.DropItemBlock(medium.Block(), effect, client);
+    }
+    return false;
 }
 
 DWORD CMngrDropTarget::OnDrop(HWND hwnd, IDataObject* data, DWORD, POINT client)
@@ -174,14 +188,7 @@ DWORD CMngrDropTarget::OnDrop(HWND hwnd, IDataObject* data, DWORD, POINT client)
     EndDrag();
     // The effect the user last saw is the one carried out.
     const DWORD effect = lastEffect_;
-    if (effect == DROPEFFECT_NONE) return DROPEFFECT_NONE;
-    bool done = false;
-    if (dataKind_ == DropFiles) {
-        HGlobalMedium medium(data, CF_HDROP);
-        if (medium.Block()) done = host_.DropFileList(static_cast<HDROP>(medium.Block()), client);
-    } else if (dataKind_ == DropItems) {
-        HGlobalMedium medium(data, ItemClipboardFormat());
-        if (medium.Block()) done = host_.DropItemBlock(medium.Block(), effect, client);
-    }
+    const bool done = effect != DROPEFFECT_NONE && CarryOut(data, effect, client);
+    host_.OnDragEnd();
     return done ? effect : DROPEFFECT_NONE;
 }

@@ -39,6 +39,8 @@ private:
     // Sets a drop description on the dragged object while it takes them.
     void SetDescription(DWORD effect, const std::wstring& text);
     void EndDrag();
+    // Hands the dropped data to the host; false when it could not be had or was not used.
+    bool CarryOut(IDataObject* data, DWORD effect, POINT client);
 
     DropHost& host_;
     UINT descFormat_ = 0;

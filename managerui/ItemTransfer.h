@@ -57,6 +57,9 @@ private:
     bool AcceptDrop(DropKind kind, POINT tabsClient) override;
     bool DropFileList(HDROP files, POINT tabsClient) override;
     bool DropItemBlock(HGLOBAL block, DWORD effect, POINT tabsClient) override;
+    // The mark of a drag that ends over the window goes with it, also when the rows
+    // came from elsewhere, so that no later paste lands at a stale mark.
+    void OnDragEnd() override;
 
     // The selected rows' items as an item block; empty when nothing is selected or the
     // block could not be made.

@@ -76,6 +76,11 @@ bool CItemTransfer::DropItemBlock(HGLOBAL block, DWORD effect, POINT tabsClient)
     return AddItems(block, effect, &tabsClient);
 }
 
+void CItemTransfer::OnDragEnd()
+{
+    ShowMark(-1);
+}
+
 bool CItemTransfer::AddFiles(HDROP files, const POINT* tabsClient)
 {
     const uint32_t current = site_.CurrentListId();
