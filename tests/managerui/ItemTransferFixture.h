@@ -101,7 +101,18 @@ public:
     void ShowList(uint32_t listId) override
     {
         current_ = listId;
+        Layout();
         view_.SwitchTo(listId);
+    }
+    // The list fills the tabs' display area, which shrinks once tabs exist.
+    void Layout()
+    {
+        if (!tabs_.hwnd_ || !view_.hwnd_) return;
+        RECT display;
+        GetClientRect(tabs_.hwnd_, &display);
+        TabCtrl_AdjustRect(tabs_.hwnd_, FALSE, &display);
+        MoveWindow(view_.hwnd_, display.left, display.top, display.right - display.left, display.bottom - display.top,
+                   TRUE);
     }
     // MngrViewHost
     bool QueueTabRect(RECT&) const override { return false; }
