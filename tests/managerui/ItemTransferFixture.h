@@ -219,6 +219,8 @@ protected:
         frame_.reset();
         thread_->ExitInstance();
         thread_.reset();
+        // Moves and copies left no item reference behind.
+        EXPECT_EQ(ItemTable::Count(), 0u);
     }
 
     PlayModel& Model() { return thread_->Model(); }
