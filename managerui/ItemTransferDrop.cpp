@@ -53,14 +53,18 @@ bool CItemTransfer::AcceptDrop(DropKind kind, POINT tabsClient)
     const int row = RowAt(list, listClient);
     if (row >= 0) {
         // Holding the pointer on the first or the partly shown last row scrolls the list
-        // one row per drag-over.
+        // one row per drag-over (bringing the row after a partly shown one wholly into
+        // view would scroll two).
         const int top = ListView_GetTopIndex(list);
+        RECT bounds{};
+        ListView_GetItemRect(list, row, &bounds, LVIR_BOUNDS);
+        const int rowHeight = bounds.bottom - bounds.top;
         if (row == top && row > 0) {
             ShowMark(-1);
-            ListView_EnsureVisible(list, row - 1, FALSE);
+            ListView_Scroll(list, 0, -rowHeight);
         } else if (row == top + ListView_GetCountPerPage(list) && row < site_.View().RowCount() - 1) {
             ShowMark(-1);
-            ListView_EnsureVisible(list, row + 1, FALSE);
+            ListView_Scroll(list, 0, rowHeight);
         }
     }
     return PlaceMark(listClient);

@@ -274,3 +274,42 @@ TEST_F(ItemTransferTest, RowsDroppedOnAnEmptyListGoInAtTheStart)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ItemTransferTest, RowsHeldOnTheFirstOrThePartlyShownLastRowScrollTheListOneRow)
+{
+    PlayList* a = MakeList(L"A", {L"a"});
+    std::vector<PlayEntry> more;
+    for (int i = 0; i < 80; ++i)
+        more.push_back(NewEntry(L"row" + std::to_wstring(i)));
+    Model().AppendEntries(more, a->id);
+    Show(a->id);
+    ListView_EnsureVisible(List(), 40, FALSE);
+    const int top = ListView_GetTopIndex(List());
+    ASSERT_GT(top, 0);
+    Select({0});
+    ComPtr<COleDataSource> data = ItemsOf(*a, {0});
+    IDropTarget* target = Transfer().DropTarget();
+    DWORD effect = DROPEFFECT_MOVE;
+    ASSERT_EQ(target->DragEnter(data.Get(), MK_LBUTTON, RowPoint(top), &effect), S_OK);
+    EXPECT_EQ(ListView_GetTopIndex(List()), top - 1);
+    EXPECT_EQ(effect, DROPEFFECT_MOVE);
+    EXPECT_GE(View().insertMark_, 0);
+
+    const int newTop = ListView_GetTopIndex(List());
+    const int partly = newTop + ListView_GetCountPerPage(List());
+    RECT row, client;
+    ListView_GetItemRect(List(), partly, &row, LVIR_BOUNDS);
+    GetClientRect(List(), &client);
+    if (row.top + 1 < client.bottom) {
+        effect = DROPEFFECT_MOVE;
+        target->DragOver(MK_LBUTTON, RowPoint(partly), &effect);
+        EXPECT_EQ(ListView_GetTopIndex(List()), newTop + 1);
+    }
+    target->DragLeave();
+    EXPECT_EQ(View().insertMark_, -1);
+    EXPECT_EQ(a->Count(), 81u);
+}
+
+}  // namespace
