@@ -236,6 +236,20 @@ TEST_F(ItemTransferTest, RowsDraggedOverTheListShowAndMoveTheMark)
     ASSERT_EQ(target->DragEnter(data.Get(), MK_LBUTTON, RowPoint(1), &effect), S_OK);
     EXPECT_EQ(effect, DROPEFFECT_MOVE);
     EXPECT_EQ(View().insertMark_, 1);
+    {
+        // The band is drawn at once, outside painting: a 2-pixel line just above row 1
+        // with 6-pixel ticks at its ends, in the window-text colour.
+        RECT row1;
+        ListView_GetItemRect(List(), 1, &row1, LVIR_BOUNDS);
+        HDC dc = GetDC(List());
+        const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+        EXPECT_EQ(GetPixel(dc, row1.left + 30, row1.top - 2), ink);
+        EXPECT_EQ(GetPixel(dc, row1.left + 30, row1.top - 1), ink);
+        EXPECT_NE(GetPixel(dc, row1.left + 30, row1.top + 1), ink);
+        EXPECT_EQ(GetPixel(dc, row1.left + 1, row1.top - 4), ink);
+        EXPECT_EQ(GetPixel(dc, row1.left + 1, row1.top + 1), ink);
+        ReleaseDC(List(), dc);
+    }
     effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
     target->DragOver(MK_LBUTTON, RowPoint(1, true), &effect);
     EXPECT_EQ(View().insertMark_, 2);
