@@ -212,4 +212,24 @@ TEST_F(ItemTransferTest, DraggingRowsRunsTheDragLoopAndTheDropMovesThem)
     EXPECT_TRUE(View().SelectedRows().empty());
 }
 
+TEST_F(ItemTransferTest, DraggingRowsOntoAnotherTabMovesThemToTheEndOfItsList)
+{
+    PlayList* a = MakeList(L"A", {L"a1", L"a2", L"a3"});
+    PlayList* b = MakeList(L"B", {L"b1"});
+    Show(a->id);
+    POINTL tab;
+    REQUIRE_TAB_IDS(b->id, tab);
+    const int32_t link = a->At(1).linkId;
+    Select({1});
+    ASSERT_TRUE(SetCursorPos(tab.x, tab.y));
+    PumpFor(50);
+    Transfer().BeginDrag();
+    EXPECT_EQ(Titles(*a), L"a1 a3");
+    PlayList* target = Model().GetList(b->id);
+    EXPECT_EQ(Titles(*target), L"b1 a2");
+    EXPECT_EQ(target->At(1).linkId, link);
+    EXPECT_EQ(CurrentListId(), a->id);
+    EXPECT_EQ(View().RowCount(), 2);
+}
+
 }  // namespace
