@@ -73,8 +73,7 @@ LRESULT CMainFrame::OnCreate(CREATESTRUCTW*)
         PostToManager<ToManager::ShowManager>();
         RefreshTitle();
     }
-    // Files dropped from the shell replace the queue and play.
-    DragAcceptFiles(hwnd_, TRUE);
+    dropTarget_.Register(hwnd_);
     SetTimer(hwnd_, kTrackTimer, 100, nullptr);
     return 0;
 }
@@ -82,6 +81,7 @@ LRESULT CMainFrame::OnCreate(CREATESTRUCTW*)
 void CMainFrame::OnDestroy()
 {
     KillTimer(hwnd_, kTrackTimer);
+    dropTarget_.Revoke();
     DestroyVideoWindow();
     if (engine_) {
         engine_->ReleaseGraph();
@@ -281,12 +281,6 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         case WM_DRAWITEM:
             if (OnDrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lp))) return TRUE;
             return Default();
-        case WM_DROPFILES: {
-            HDROP drop = reinterpret_cast<HDROP>(wp);
-            PostDroppedFiles(drop);
-            DragFinish(drop);
-            return 0;
-        }
         case WM_GRAPHNOTIFY:
             OnGraphNotify();
             return 0;

@@ -8,12 +8,14 @@
 #include "engine/PlayEngineHost.h"
 #include "fw/FrameWnd.h"
 #include "fw/GdiHolders.h"
+#include "manager/MngrDropTarget.h"
 #include "manager/MngrThr.h"
 #include "manager/Protocol.h"
 #include "player/HotRegion.h"
 #include "player/ItemClock.h"
 #include "player/PuckPainter.h"
 #include "settings/Settings.h"
+#include "video/PlayerDropHost.h"
 #include "video/VideoHost.h"
 #include "video/VideoState.h"
 
@@ -83,7 +85,7 @@ public:
     void HideIfTransient() override;
     void RedrawPuck();
     // Posts the files of a CF_HDROP to the manager thread; false when there were none.
-    bool PostDroppedFiles(HDROP drop);
+    bool PostDroppedFiles(HDROP drop) override;
 
     // The current item.
     bool TakeItem(std::unique_ptr<NowPlaying> item);
@@ -264,4 +266,8 @@ private:
 
     std::unique_ptr<NowPlaying> current_;
     ItemClock clock_;  // where playback stands in current_; its duration is current_'s
+
+    // Files dropped on the puck replace the queue and play (player mode).
+    PlayerDropHost dropHost_{*this};
+    CMngrDropTarget dropTarget_{dropHost_};
 };

@@ -22,6 +22,9 @@ public:
     virtual void HideIfTransient() = 0;
     // Closes the medium and the video window, the program going on.
     virtual void CloseMedia() = 0;
+    // Files dropped from the shell (a CF_HDROP): posted to the manager thread, which
+    // replaces the queue with them and plays; false when there were none.
+    virtual bool PostDroppedFiles(HDROP drop) = 0;
 
     // The program's own show count of the cursor, shared with the player.
     virtual bool CursorShown() const = 0;

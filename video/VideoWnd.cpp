@@ -128,11 +128,13 @@ void CVideoWnd::OnCreate()
         RECT work = WorkAreaNearWindow(hwnd_);
         state_.centre = {(work.left + work.right) / 2, (work.top + work.bottom) / 2};
     }
+    dropTarget_.Register(hwnd_);
 }
 
 void CVideoWnd::OnDestroy()
 {
     KillTimer(hwnd_, kCursorTimer);
+    dropTarget_.Revoke();
     // A cursor hidden over full-screen video must not stay hidden once the video is gone.
     host_.SetCursorShown(true);
     host_.OnVideoWindowGone();

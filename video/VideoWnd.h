@@ -11,7 +11,9 @@
 #include <windows.h>
 
 #include "fw/Wnd.h"
+#include "manager/MngrDropTarget.h"
 #include "video/VideoGeometry.h"
+#include "video/PlayerDropHost.h"
 #include "video/VideoHost.h"
 #include "video/VideoState.h"
 
@@ -83,6 +85,9 @@ private:
     VideoHost& host_;
     VideoState& state_;
     SharedState& shared_;
+    // Files dropped on the video window play (player mode).
+    PlayerDropHost dropHost_{host_};
+    CMngrDropTarget dropTarget_{dropHost_};
     CTagWnd* tag_ = nullptr;
     LPARAM lastMousePos_ = 0;
     VideoGeometry geometry_;

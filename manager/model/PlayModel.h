@@ -85,6 +85,9 @@ public:
     // Takes a key out of the shuffle order; the order position keeps designating the
     // same entry, or the one after it when it was this one.
     void RemoveFromShuffle(uint32_t entryKey);
+    // A queue entry got a new key (it was moved within the queue): it keeps its place in
+    // the shuffle order.
+    void ReplaceShuffleKey(uint32_t oldKey, uint32_t newKey);
 
     // The player's requests.
     // Code 1: the files replace the queue, which starts playing.

@@ -57,6 +57,11 @@ void PlayModel::ShuffleInsert(uint32_t entryKey)
     if (r <= shufflePos) ++shufflePos;
 }
 
+void PlayModel::ReplaceShuffleKey(uint32_t oldKey, uint32_t newKey)
+{
+    std::replace(shuffleOrder.begin(), shuffleOrder.end(), oldKey, newKey);
+}
+
 void PlayModel::RemoveFromShuffle(uint32_t entryKey)
 {
     RemoveFromShuffle(std::unordered_set<uint32_t>{entryKey});

@@ -117,6 +117,22 @@ TEST_F(ModelTest, RemovingFromTheShuffledQueueTakesTheEntriesOutOfTheOrder)
     EXPECT_EQ(queue->At(model->CurIndex()).key, currentKey);
 }
 
+TEST_F(ModelTest, AnEntryGivenANewKeyKeepsItsPlaceInTheShuffleOrder)
+{
+    host.shuffle = true;
+    FillQueue({L"a", L"b", L"c", L"d"});
+    PlayQueueAt(1);
+    std::vector<uint32_t> order = model->ShuffleOrder();
+    const size_t pos = model->ShufflePos();
+    const uint32_t oldKey = order[2];
+    model->ReplaceShuffleKey(oldKey, 1000);
+    order[2] = 1000;
+    EXPECT_EQ(model->ShuffleOrder(), order);
+    EXPECT_EQ(model->ShufflePos(), pos);
+    model->ReplaceShuffleKey(oldKey, 2000);  // no longer there: nothing changes
+    EXPECT_EQ(model->ShuffleOrder(), order);
+}
+
 TEST_F(ModelTest, RemovingThePlayingShuffledEntryKeepsAValidOrderPosition)
 {
     host.shuffle = true;
