@@ -117,6 +117,7 @@ public:
     // MngrViewHost
     bool QueueTabRect(RECT&) const override { return false; }
     void RunCommand(UINT) override {}
+    void OpenFileLocation(const std::wstring&) override {}
 
     CItemTransfer& Transfer() { return transfer_; }
     const uint32_t* CurrentPtr() const { return &current_; }
@@ -188,6 +189,18 @@ inline ComPtr<COleDataSource> ItemsOf(const PlayList& list, const std::vector<in
     return DataWith(ItemClipboardFormat(), MakeGlobal(WriteItemBlock(records)));
 }
 
+// The manager thread's object run on the test thread: the test's loop is its loop, and
+// what it posts to itself (the slices of an add) reaches it through its message window.
+class TransferTestThread : public CMngrThr {
+public:
+    using CMngrThr::CMngrThr;
+    bool InitInstance() override
+    {
+        AttachToCurrentThread();
+        return CMngrThr::InitInstance();
+    }
+};
+
 class ItemTransferTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -200,7 +213,7 @@ protected:
         DeleteFileW((db + L"-shm").c_str());
         auto ui = std::make_unique<TransferTestUi>();
         ui_ = ui.get();
-        thread_ = std::make_unique<CMngrThr>(shared_, std::move(ui));
+        thread_ = std::make_unique<TransferTestThread>(shared_, std::move(ui));
         ASSERT_TRUE(thread_->InitInstance());  // OLE and the model, on this thread
         frame_ = std::make_unique<TransferTestFrame>(*thread_);
         ui_->view = &frame_->View();
