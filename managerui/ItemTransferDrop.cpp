@@ -165,6 +165,8 @@ bool CItemTransfer::AddItems(HGLOBAL block, DWORD effect, const POINT* tabsClien
             const size_t start = pos < 0 || static_cast<size_t>(pos) > before ? before : static_cast<size_t>(pos);
             for (size_t i = 0; i < moved.size(); ++i) {
                 const uint32_t newKey = shown->At(start + i).key;
+                // InsertEntries gave the entry a new place; it keeps its old one.
+                model.RemoveFromShuffle(newKey);
                 model.ReplaceShuffleKey(moved[i].key, newKey);
                 if (moved[i].key == currentKey) currentKey = newKey;
             }

@@ -177,7 +177,15 @@ bool PlayModel::InsertEntries(const std::vector<PlayEntry>& entries, uint32_t li
         for (PlayEntry& copy : copies)
             copy.linkId = 0;
     }
-    list->Insert(pos < 0 ? list->Count() : static_cast<size_t>(pos), std::move(copies));
+    const size_t at = pos < 0 ? list->Count() : static_cast<size_t>(pos);
+    const size_t count = copies.size();
+    list->Insert(at, std::move(copies));
+    // Like appended ones, entries put into the playing queue get a place in the shuffle
+    // order, or they would never play in shuffle until the order is made anew.
+    if (list->id == QUEUE_LIST_ID && active && host.ShuffleOn()) {
+        for (size_t i = at; i < at + count; ++i)
+            ShuffleInsert(list->At(i).key);
+    }
     bool stored = Stored(*list) && store->SaveOrder(*list);
     RefreshView(*list);
     return stored;

@@ -1,6 +1,7 @@
 // Removing entries, from the queue while it plays and from other lists.
 #include "manager/model/ModelFixture.h"
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -152,3 +153,22 @@ TEST_F(ModelTest, RemovingThePlayingShuffledEntryKeepsAValidOrderPosition)
 }
 
 }  // namespace
+
+TEST_F(ModelTest, EntriesInsertedIntoTheShuffledQueueGetAPlaceInTheOrder)
+{
+    host.shuffle = true;
+    FillQueue({L"a", L"b", L"c"});
+    PlayQueueAt(0);
+    const uint32_t currentKey = queue->At(model->CurIndex()).key;
+    std::vector<PlayEntry> more{NewEntry(L"x"), NewEntry(L"y")};
+    ASSERT_TRUE(model->InsertEntries(more, QUEUE_LIST_ID, 1));
+
+    std::vector<uint32_t> order = model->ShuffleOrder();
+    EXPECT_EQ(order[model->ShufflePos()], currentKey);
+    std::vector<uint32_t> keys;
+    for (const PlayEntry& entry : *queue)
+        keys.push_back(entry.key);
+    std::sort(order.begin(), order.end());
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(order, keys);
+}
