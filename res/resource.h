@@ -32,6 +32,8 @@
 #define IDS_SHUFFLE_OFF 127
 #define IDS_DROP_ADD 130   // drop description over the manager
 #define IDS_DROP_PLAY 131  // drop description over the player and the video window
+#define IDS_DVD_TITLE 132
+#define IDS_DVD_CHAPTER 133
 
 // Framework commands.
 #define ID_FILE_OPEN 57601
