@@ -33,6 +33,13 @@ void CPlayEngine::ReleaseGraph()
     seeking_.Reset();
     graph_.Reset();
     renderer_.reset();
+    if (dvd_) {
+        dvd_->control.Reset();
+        dvd_->info.Reset();
+        dvd_->line21.Reset();
+        dvd_->builder.Reset();
+        dvd_.reset();
+    }
     state_ = STATE_NOGRAPH;
 }
 

@@ -7,7 +7,9 @@
 #include <windows.h>
 
 #include <dshow.h>
+#include <dvdevcod.h>
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -17,6 +19,22 @@
 class CPlayEngineHost;
 
 constexpr UINT WM_GRAPHNOTIFY = WM_APP + 1;  // the filter graph's events to the player window
+
+// The navigator's interfaces while a DVD graph exists. The line-21 decoder (closed
+// captions) is held but not used; some SDKs do not declare its interface.
+struct DvdRecord {
+    ComPtr<IDvdControl2> control;
+    ComPtr<IDvdInfo2> info;
+    ComPtr<IUnknown> line21;
+    ComPtr<IDvdGraphBuilder> builder;
+    // The frame rate of the last time code the navigator reported (DVD_TIMECODE_FLAGS).
+    ULONG timeCodeFlags = DVD_TC_FLAG_30fps;
+};
+
+// Makes the DVD graph builder. The default one creates the platform's builder
+// in-process; tests hand in their own.
+using DvdBuilderFactory = std::function<HRESULT(IDvdGraphBuilder** builder)>;
+HRESULT CreatePlatformDvdBuilder(IDvdGraphBuilder** builder);
 
 class CPlayEngine {
 public:
@@ -47,6 +65,17 @@ public:
     // Walks the renderer kinds from the configured one upward until one can be added
     // to the graph. E_FAIL when no kind was tried.
     HRESULT CreateVideoRenderer();
+    // A new graph built by the DVD graph builder for the volume (empty: the builder
+    // chooses the disc), STATE_STOPPED. On failure no graph is left and the video
+    // window is destroyed.
+    HRESULT OpenDvd(const wchar_t* path);
+    void SetDvdBuilderFactory(DvdBuilderFactory factory) { dvdBuilderFactory_ = std::move(factory); }
+    // Non-null while a DVD graph exists.
+    const DvdRecord* Dvd() const { return dvd_.get(); }
+    // The navigator's control, or null without a DVD graph.
+    IDvdControl2* DvdControl() const { return dvd_ ? dvd_->control.Get() : nullptr; }
+    // The time an EC_DVD_CURRENT_HMSF_TIME event's first parameter carries.
+    LONGLONG DvdEventTime(LONG_PTR param1) const;
 
     // Run from paused or stopped, Pause from running, Stop from running or paused;
     // otherwise VFW_E_WRONG_STATE without calling the graph. The graph's result is
@@ -59,7 +88,8 @@ public:
     // IMediaControl::GetState with a zero time-out.
     HRESULT GetGraphState(OAFilterState* graphState);
 
-    // Times in 100-ns units. E_NOINTERFACE without a graph that can seek.
+    // Times in 100-ns units. E_NOINTERFACE without a graph that can seek. A DVD goes
+    // through the navigator: its current location, its title time (0 when unknown).
     HRESULT GetPosition(LONGLONG* time);
     // Seeks to the key frame at or before time; the stop position is kept.
     HRESULT SetPosition(LONGLONG time);
@@ -97,6 +127,8 @@ public:
 private:
     HRESULT RenderWithAsfReader(const wchar_t* path, bool* graphChanged);
     HRESULT RenderWithSourceFilter(const wchar_t* path);
+    HRESULT BuildDvdGraph(const wchar_t* path);
+    HRESULT RenderDvdVolume(const wchar_t* path);
 
     SIZE nativeSize_{};
     SIZE displaySize_{};
@@ -108,4 +140,6 @@ private:
     ComPtr<IMediaEventEx> events_;
     std::unique_ptr<CVideoRenderer> renderer_;
     ComPtr<IMediaSeeking> seeking_;
+    std::unique_ptr<DvdRecord> dvd_;
+    DvdBuilderFactory dvdBuilderFactory_ = CreatePlatformDvdBuilder;
 };

@@ -1,6 +1,7 @@
 // State, position, volume and events of the open graph.
 #include "engine/PlayEngine.h"
 
+#include "engine/DvdTime.h"
 #include "engine/PlayEngineHost.h"
 
 HRESULT CPlayEngine::Run()
@@ -35,12 +36,23 @@ HRESULT CPlayEngine::GetGraphState(OAFilterState* graphState)
 
 HRESULT CPlayEngine::GetPosition(LONGLONG* time)
 {
+    if (dvd_ && dvd_->info) {
+        DVD_PLAYBACK_LOCATION2 location{};
+        RETURN_IF_FAILED(dvd_->info->GetCurrentLocation(&location));
+        dvd_->timeCodeFlags = location.TimeCodeFlags;
+        *time = DvdTimeCodeToTime(location.TimeCode, location.TimeCodeFlags);
+        return S_OK;
+    }
     if (!seeking_) return E_NOINTERFACE;
     return seeking_->GetCurrentPosition(time);
 }
 
 HRESULT CPlayEngine::SetPosition(LONGLONG time)
 {
+    if (dvd_ && dvd_->control) {
+        DVD_HMSF_TIMECODE code = TimeToDvdTimeCode(time, dvd_->timeCodeFlags);
+        return dvd_->control->PlayAtTime(&code, DVD_CMD_FLAG_Flush, nullptr);
+    }
     if (!seeking_) return E_NOINTERFACE;
     return seeking_->SetPositions(&time, AM_SEEKING_AbsolutePositioning | AM_SEEKING_SeekToKeyFrame, nullptr,
                                   AM_SEEKING_NoPositioning);
@@ -48,6 +60,13 @@ HRESULT CPlayEngine::SetPosition(LONGLONG time)
 
 HRESULT CPlayEngine::GetDuration(LONGLONG* time)
 {
+    if (dvd_ && dvd_->info) {
+        DVD_HMSF_TIMECODE code{};
+        ULONG flags = 0;
+        HRESULT hr = dvd_->info->GetTotalTitleTime(&code, &flags);
+        *time = SUCCEEDED(hr) ? DvdTimeCodeToTime(code, flags) : 0;
+        return hr;
+    }
     if (!seeking_) return E_NOINTERFACE;
     return seeking_->GetDuration(time);
 }
@@ -71,6 +90,8 @@ HRESULT CPlayEngine::PumpEvents()
     LONG_PTR param1;
     LONG_PTR param2;
     while (SUCCEEDED(events->GetEvent(&code, &param1, &param2, 0))) {
+        // The frame rate of the time code, which the host reads through DvdEventTime.
+        if (code == EC_DVD_CURRENT_HMSF_TIME && dvd_) dvd_->timeCodeFlags = static_cast<ULONG>(param2);
         host_.OnGraphEvent(code, param1);
         RETURN_IF_FAILED(events->FreeEventParams(code, param1, param2));
         if (events_.Get() != events.Get()) break;

@@ -28,6 +28,36 @@ HRESULT NewVideoRenderer(unsigned kind, std::unique_ptr<CVideoRenderer>* rendere
     return S_OK;
 }
 
+namespace {
+
+template <class Renderer>
+HRESULT Attach(IUnknown* filter, HWND videoWindow, std::unique_ptr<CVideoRenderer>* renderer)
+{
+    std::unique_ptr<Renderer> made(new (std::nothrow) Renderer());
+    if (!made) return E_OUTOFMEMORY;
+    RETURN_IF_FAILED(made->AttachTo(filter, videoWindow));
+    *renderer = std::move(made);
+    return S_OK;
+}
+
+}  // namespace
+
+HRESULT AttachVideoRenderer(unsigned kind, IUnknown* filter, HWND videoWindow,
+                            std::unique_ptr<CVideoRenderer>* renderer)
+{
+    renderer->reset();
+    switch (kind) {
+        case VIDEO_RENDERER_EVR:
+            return Attach<CEVR>(filter, videoWindow, renderer);
+        case VIDEO_RENDERER_VMR9:
+            return Attach<CVMR9>(filter, videoWindow, renderer);
+        case VIDEO_RENDERER_VMR7:
+            return Attach<CVMR7>(filter, videoWindow, renderer);
+        default:
+            return E_INVALIDARG;
+    }
+}
+
 RECT DestOrClientRect(HWND window, const RECT* dest)
 {
     RECT destination{};

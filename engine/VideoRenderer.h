@@ -49,6 +49,12 @@ enum VideoRendererKind : unsigned {
 // allocation fails, E_INVALIDARG for a kind above the last.
 HRESULT NewVideoRenderer(unsigned kind, std::unique_ptr<CVideoRenderer>* renderer);
 
+// Creates the renderer object of one kind for a renderer filter that already exists
+// (one the DVD graph builder made), given any of its interfaces, and configures it for
+// the window. E_OUTOFMEMORY when the allocation fails.
+HRESULT AttachVideoRenderer(unsigned kind, IUnknown* filter, HWND videoWindow,
+                            std::unique_ptr<CVideoRenderer>* renderer);
+
 // dest, or the window's client rectangle when dest is null.
 RECT DestOrClientRect(HWND window, const RECT* dest);
 

@@ -201,6 +201,11 @@ bool CMainFrame::GraphRunning() const
     return engine_ && engine_->GetState() == CPlayEngine::STATE_RUNNING;
 }
 
+IDvdControl2* CMainFrame::DvdControl() const
+{
+    return engine_ ? engine_->DvdControl() : nullptr;
+}
+
 void CMainFrame::FitVideo(SIZE displaySize)
 {
     if (videoWnd_) videoWnd_->FitVideo(displaySize);

@@ -188,6 +188,7 @@ private:
     void OnZoom(UINT id);
     void OnExit(UINT);
     void OnAbout(UINT);
+    void OnPlayDvd(UINT);
     void OnUpdateHasGraph(CCmdUI& ui);
     void OnUpdateHasVideo(CCmdUI& ui);
     void OnUpdateShowControl(CCmdUI& ui);
@@ -234,6 +235,7 @@ private:
     void RunPlayerCommand(UINT id) override { ExecuteCommand(id); }
     CVideoRenderer* VideoRenderer() const override;
     bool GraphRunning() const override;
+    IDvdControl2* DvdControl() const override;
     void OnVideoWindowGone() override;
 
     SharedState& shared_;

@@ -43,6 +43,7 @@ const CommandEntry<CMainFrame> CMainFrame::CommandTable::entries[] = {
     {ID_APP_EXIT_PLAYER, ID_APP_EXIT_PLAYER, &CMainFrame::OnExit, nullptr},
     {ID_REPEAT_CYCLE, ID_REPEAT_OFF, &CMainFrame::OnRepeat, nullptr},
     {ID_SHUFFLE, ID_SHUFFLE, &CMainFrame::OnShuffle, nullptr},
+    {ID_PLAY_DVD, ID_PLAY_DVD, &CMainFrame::OnPlayDvd, nullptr},
 };
 
 bool CMainFrame::OnCmdMsg(UINT id, CCmdUI* ui)

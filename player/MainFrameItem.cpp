@@ -5,8 +5,9 @@
 #include "player/MainFrame.h"
 
 #include "engine/PlayEngine.h"
-#include "video/VideoWnd.h"
 #include "res/resource.h"
+#include "settings/Strings.h"
+#include "video/VideoWnd.h"
 
 bool CMainFrame::TakeItem(std::unique_ptr<NowPlaying> item)
 {
@@ -87,10 +88,41 @@ bool CMainFrame::SeekToFraction(double fraction)
     return target && SeekTo(*target);
 }
 
+// The item is a whole file or a slice of one; the title menu stands for a DVD's begin.
 bool CMainFrame::RewindItem()
 {
     if (!current_) return false;
+    if (engine_ && engine_->Dvd()) {
+        IDvdControl2* dvd = engine_->DvdControl();
+        return dvd && SUCCEEDED(dvd->ShowMenu(DVD_MENU_Title, DVD_CMD_FLAG_Flush, nullptr));
+    }
     return SeekTo(clock_.Begin());
+}
+
+// The disc plays as an item of the player's own, titled "DVD" with no path; its length
+// and stop position come with the navigator's first domain change.
+void CMainFrame::OnPlayDvd(UINT)
+{
+    ExecuteCommand(ID_PLAY_STOP);
+    current_.reset();
+    clock_.Close();
+    current_ = std::make_unique<NowPlaying>();
+    current_->title = L"DVD";
+    clock_.TakeItem(0, 0, 0);
+
+    HRESULT hr = engine_ ? engine_->OpenDvd(current_->path.c_str()) : E_POINTER;
+    if (FAILED(hr)) {
+        current_.reset();
+        clock_.Close();
+    } else {
+        clock_.ResetPosition();
+        ApplyVolume();
+        int state = engine_->GetState();
+        if (state == CPlayEngine::STATE_PAUSED || state == CPlayEngine::STATE_STOPPED) engine_->Run();
+    }
+    painter_.DropButtonImage();
+    RefreshTitle();
+    UpdateVisibility(false);
 }
 
 void CMainFrame::Restart()
@@ -147,9 +179,12 @@ void CMainFrame::OnTrackTimer()
     if (painter_.ScrollTick() && !(engine_ && engine_->GetState() == CPlayEngine::STATE_RUNNING)) RedrawPuck();
 
     if (!engine_ || engine_->GetState() != CPlayEngine::STATE_RUNNING) return;
-    LONGLONG position = clock_.Position();
-    if (SUCCEEDED(engine_->GetPosition(&position))) clock_.SetPosition(position);
-    UpdateTimes();
+    // A DVD's position comes with the navigator's time events instead.
+    if (!engine_->Dvd()) {
+        LONGLONG position = clock_.Position();
+        if (SUCCEEDED(engine_->GetPosition(&position))) clock_.SetPosition(position);
+        UpdateTimes();
+    }
 
     if (clock_.PastStop()) {
         if (clock_.LoopIndex() != 0)
@@ -178,7 +213,7 @@ void CMainFrame::OnGraphNotify()
     if (engine_) engine_->PumpEvents();
 }
 
-void CMainFrame::OnGraphEvent(long code, LONG_PTR)
+void CMainFrame::OnGraphEvent(long code, LONG_PTR param1)
 {
     switch (code) {
         case EC_COMPLETE:
@@ -201,6 +236,25 @@ void CMainFrame::OnGraphEvent(long code, LONG_PTR)
         }
         case EC_PAUSED:
             if (engine_) engine_->RefreshVideoSize();
+            break;
+        case EC_DVD_DOMAIN_CHANGE:
+            if (engine_) engine_->RefreshVideoSize();
+            RefreshDuration();
+            UpdateStopPosition();
+            break;
+        case EC_DVD_TITLE_CHANGE:
+            if (engine_) engine_->RefreshVideoSize();
+            if (current_) {
+                current_->title = FormatResString(IDS_DVD_TITLE, static_cast<int>(param1));
+                RefreshTitle();
+            }
+            break;
+        case EC_DVD_CHAPTER_START:
+            ShowMessage(FormatResString(IDS_DVD_CHAPTER, static_cast<int>(param1)), false);
+            break;
+        case EC_DVD_CURRENT_HMSF_TIME:
+            if (engine_) clock_.SetPosition(engine_->DvdEventTime(param1));
+            UpdateTimes();
             break;
         default:
             break;

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 class CVideoRenderer;
+struct IDvdControl2;
 
 class VideoHost {
 public:
@@ -33,6 +34,9 @@ public:
     // The engine's renderer while it shows video, else null; whether the graph runs.
     virtual CVideoRenderer* VideoRenderer() const = 0;
     virtual bool GraphRunning() const = 0;
+    // The DVD navigator's control while a DVD plays, else null: clicks and moves on
+    // the video pick its menu buttons.
+    virtual IDvdControl2* DvdControl() const = 0;
 
     // The video window is being destroyed.
     virtual void OnVideoWindowGone() = 0;

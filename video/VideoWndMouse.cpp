@@ -2,6 +2,7 @@
 // zoomed video, moving the window, and hiding the cursor over full-screen video.
 #include "video/VideoWnd.h"
 
+#include <dshow.h>
 #include <windowsx.h>
 
 namespace {
@@ -62,6 +63,9 @@ void CVideoWnd::OnLButtonDown(POINT client)
         PostMessage(WM_SYSCOMMAND, SC_SIZE + sizingEdge_, ScreenPoint(hwnd_, client));
         return;
     }
+    // A click on a DVD menu button presses it; elsewhere the click pans or moves.
+    IDvdControl2* dvd = host_.DvdControl();
+    if (dvd && SUCCEEDED(dvd->ActivateAtPosition(client))) return;
     if (panAvailable_) {
         dragStart_ = client;
         dragPan_ = {geometry_.panX, geometry_.panY};
@@ -75,7 +79,10 @@ void CVideoWnd::OnLButtonDown(POINT client)
 
 void CVideoWnd::OnMouseMove(POINT client)
 {
-    if (!panning_) return;
+    if (!panning_) {
+        if (IDvdControl2* dvd = host_.DvdControl()) dvd->SelectAtPosition(client);
+        return;
+    }
     if (geometry_.DragPan(dragStart_, dragPan_, client)) UpdateVideoRect();
 }
 

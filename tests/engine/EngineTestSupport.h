@@ -24,7 +24,7 @@ public:
     HWND GetVideoWindow() override
     {
         ++videoWindowRequests;
-        return nullptr;
+        return videoWindow;
     }
     void DestroyVideoWindow() override { ++videoWindowDestroys; }
     void FitVideo(SIZE displaySize) override { fits.push_back(displaySize); }
@@ -43,6 +43,7 @@ public:
     }
 
     int rendererIndex = 0;
+    HWND videoWindow = nullptr;  // what GetVideoWindow hands out
     int videoWindowRequests = 0;
     int videoWindowDestroys = 0;
     std::vector<SIZE> fits;
