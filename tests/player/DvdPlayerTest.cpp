@@ -73,7 +73,7 @@ TEST_F(DvdPlayerTest, TheDiscPlaysAsTheItemDvdInTheVideoWindow)
     ASSERT_TRUE(item);
     EXPECT_EQ(item->title, L"DVD");
     EXPECT_TRUE(item->path.empty());
-    EXPECT_EQ(frame_->MenuHeaderText(), L"DVD");
+    EXPECT_EQ(frame_->MenuHeaderText().rfind(L"DVD", 0), 0u);  // then the zoom
     EXPECT_TRUE(frame_->VideoWindow());
     ASSERT_EQ(1u, builder_->renders.size());
     EXPECT_EQ(0x800u, builder_->renders[0].flags);
@@ -84,23 +84,36 @@ TEST_F(DvdPlayerTest, NavigatorEventsSetTitleMessageTimesAndDuration)
     PlayFakeDvd();
     Raise(EC_DVD_TITLE_CHANGE, 3);
     EXPECT_EQ(frame_->CurrentItem()->title, L"Title 3");
-    EXPECT_EQ(frame_->MenuHeaderText(), L"Title 3");
+    EXPECT_EQ(frame_->MenuHeaderText().rfind(L"Title 3", 0), 0u);
 
     Raise(EC_DVD_CHAPTER_START, 4);
     EXPECT_EQ(frame_->Painter().TextMode(), PUCKTEXT_MESSAGE);
-
-    // The timer leaves the position alone; the time events move it.
-    Raise(EC_DVD_CURRENT_HMSF_TIME, DvdTimeCodeToParam({0, 1, 2, 15}), DVD_TC_FLAG_30fps);
-    EXPECT_EQ(frame_->Position(), 62 * kSecond + 15 * 333333);
-    EXPECT_EQ(frame_->ElapsedSeconds(), 62);
-    EXPECT_EQ(builder_->info->locationCalls, 0);
 
     // The first domain change measures the title: it ends 0.1 s early.
     builder_->info->titleTime = {0, 40, 0, 0};
     Raise(EC_DVD_DOMAIN_CHANGE, 1);
     EXPECT_EQ(frame_->CurrentItem()->duration, 2400 * kSecond);
     EXPECT_EQ(frame_->StopPosition(), 2400 * kSecond - 1000000);
-    EXPECT_EQ(frame_->RemainingSeconds(), 2400 - 62);
+
+    // The timer leaves the position alone; the time events move it.
+    Raise(EC_DVD_CURRENT_HMSF_TIME, DvdTimeCodeToParam({0, 1, 2, 15}), DVD_TC_FLAG_30fps);
+    EXPECT_EQ(frame_->Position(), 62 * kSecond + 15 * 333333);
+    EXPECT_EQ(frame_->ElapsedSeconds(), 62);
+    EXPECT_EQ(frame_->RemainingSeconds(), 2400 - 62 - 1);
+    EXPECT_EQ(builder_->info->locationCalls, 0);
+}
+
+TEST_F(DvdPlayerTest, WithoutATitleTimeTheTimesStayAtZero)
+{
+    PlayFakeDvd();
+    builder_->info->titleResult = VFW_E_DVD_INVALIDDOMAIN;
+    Raise(EC_DVD_DOMAIN_CHANGE, 1);
+    Raise(EC_DVD_CURRENT_HMSF_TIME, DvdTimeCodeToParam({0, 1, 2, 15}), DVD_TC_FLAG_30fps);
+    EXPECT_EQ(frame_->CurrentItem()->duration, 0);
+    EXPECT_EQ(frame_->StopPosition(), INT64_MAX);
+    EXPECT_EQ(frame_->Position(), 62 * kSecond + 15 * 333333);
+    EXPECT_EQ(frame_->ElapsedSeconds(), 0);
+    EXPECT_EQ(frame_->RemainingSeconds(), 0);
 }
 
 TEST_F(DvdPlayerTest, HomeShowsTheTitleMenuAndSeeksUseTimeCodes)
