@@ -187,7 +187,7 @@ private:
     void OnAlwaysOnTop(UINT);
     void OnZoom(UINT id);
     void OnExit(UINT);
-    void OnAbout(UINT);
+    void OnPreferences(UINT id);
     void OnUpdateHasGraph(CCmdUI& ui);
     void OnUpdateHasVideo(CCmdUI& ui);
     void OnUpdateShowControl(CCmdUI& ui);
@@ -219,6 +219,7 @@ private:
     // Protocol (MainFrameAppMsg.cpp).
     void OnAppMsg(AppMsg<ToPlayer>& msg);
     void OnManagerState(LPARAM state);
+    void OnApplyPrefs(const PrefsChange& change);
     void OnFollowMove(bool end);
 
     // CPlayEngineHost.
