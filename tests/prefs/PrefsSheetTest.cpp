@@ -403,6 +403,58 @@ TEST_F(PrefsSheetTest, FileTypesDialogStoresTextAsTypedAndAssociatesItsList)
     EXPECT_EQ(testreg::ReadSetting(L"Exts").AsString(), typed);
 }
 
+// The sheet opened by the manager window runs on the manager thread: what it applies
+// reaches the player window on the main thread, and closing the player ends it first.
+TEST_F(PrefsSheetTest, SheetOfTheManagerWindowAppliesToThePlayerAndEndsWithIt)
+{
+    testreg::SetDword(L"WheelSeeking", 5);
+    StartWithApp();
+    HWND manager = ManagerWindow();
+    ASSERT_TRUE(manager);
+    const DWORD managerThreadId = frame_->ManagerThread()->ThreadId();
+    HANDLE thread = nullptr;
+    DuplicateHandle(GetCurrentProcess(), frame_->ManagerThread()->ThreadHandle(), GetCurrentProcess(), &thread, 0,
+                    FALSE, DUPLICATE_SAME_ACCESS);
+
+    // Drives the sheet that command id of the manager window opens, while this thread pumps.
+    auto fromManager = [&](UINT id, const std::function<void(HWND)>& driver) {
+        std::atomic<bool> done{false};
+        std::thread t([&] {
+            HWND sheet = nullptr;
+            if (WaitFor([&] { return (sheet = app_.slot.Window()) != nullptr && IsWindowVisible(sheet); })) {
+                EXPECT_EQ(GetWindowThreadProcessId(sheet, nullptr), managerThreadId);
+                driver(sheet);
+            } else {
+                ADD_FAILURE() << "no sheet";
+            }
+            done = true;
+        });
+        PostMessageW(manager, WM_COMMAND, id, 0);
+        PumpWhileNot([&] { return done.load(); }, 20000);
+        t.join();
+    };
+
+    fromManager(ID_PREFERENCES, [&](HWND sheet) {
+        EXPECT_EQ(Text(GetDlgItem(PageOf(sheet, 0), IDC_WHEEL_SECONDS)), L"5");  // the player's value
+        SetDlgItemTextW(PageOf(sheet, 0), IDC_WHEEL_SECONDS, L"42");
+        PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+        EXPECT_TRUE(WaitFor([&] { return !IsWindow(sheet); }));
+    });
+    EXPECT_TRUE(PumpWhileNot([&] { return PlayerValues().wheelSeeking == 42; }, 5000));
+    EXPECT_EQ(testreg::ReadSetting(L"WheelSeeking").AsDword(), 42u);
+
+    fromManager(ID_PREFERENCES, [&](HWND sheet) {
+        SetDlgItemTextW(PageOf(sheet, 0), IDC_WHEEL_SECONDS, L"77");
+        PostMessageW(window_, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(WaitFor([&] { return !IsWindow(sheet); }));
+    });
+    EXPECT_TRUE(PumpWhileNot([&] { return !IsWindow(window_); }, 10000));
+    EXPECT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
+    CloseHandle(thread);
+    EXPECT_EQ(testreg::ReadSetting(L"WheelSeeking").AsDword(), 42u);
+    window_ = nullptr;
+}
+
 // With PLUMORA_SHOT_DIR set, each page is saved as a picture for a person to look at.
 TEST_F(PrefsSheetTest, PagesAsPictures)
 {
