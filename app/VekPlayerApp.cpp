@@ -27,7 +27,7 @@ bool CVekPlayerApp::InitInstance()
         return false;
     }
 
-    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES};
+    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES | ICC_LINK_CLASS};
     InitCommonControlsEx(&icc);
 
     if (!CWinApp::InitInstance()) return false;
@@ -73,6 +73,11 @@ int CVekPlayerApp::ExitInstance()
         oleStarted_ = false;
     }
     return CWinApp::ExitInstance();
+}
+
+void CVekPlayerApp::ShowPreferences(HWND owner, int page)
+{
+    ::ShowPreferences(sheet_, owner, page, mainWnd_ ? mainWnd_->hwnd_ : nullptr);
 }
 
 void CVekPlayerApp::OpenWebsite()

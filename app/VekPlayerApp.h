@@ -3,6 +3,7 @@
 #include "manager/Protocol.h"
 #include "manager/SharedState.h"
 #include "player/AppServices.h"
+#include "prefs/PrefsSheet.h"
 
 #include <memory>
 #include <string>
@@ -22,8 +23,8 @@ public:
     // AppServices.
     void OpenFileLocation(const std::wstring& path) override;
     void StartNewWindow(const std::wstring& path) override;
-    // The preferences sheet at its About page (none yet).
-    void ShowAbout() override {}
+    void ShowPreferences(HWND owner, int page) override;
+    HWND OpenSheet() const override { return sheet_.Window(); }
     // Command 32848 "&Website".
     void OpenWebsite() override;
 
@@ -39,4 +40,5 @@ private:
     SharedState shared_;
     ULONG_PTR gdiplusToken_ = 0;
     bool oleStarted_ = false;
+    SheetSlot sheet_;  // the one preferences sheet, from either thread
 };

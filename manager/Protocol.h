@@ -40,6 +40,30 @@ enum class ToPlayer : WPARAM {
     ManagerActivate = 20,  // value: 1 activated, 0 deactivated
     FollowMove = 50,       // value 0; the move is in the shared MoveLink
     FollowMoveEnd = 51,    // value 0
+    ReadPrefs = 60,        // sent only; value: the address of a PrefsValues the player fills
+    ApplyPrefs = 61,       // PrefsChange applied by a preferences page
+};
+
+// The player's values that the preferences sheet edits.
+struct PrefsValues {
+    uint32_t playerColor = 0;  // opaque ARGB
+    int32_t wheelSeeking = 0;  // seconds per wheel notch
+    int32_t vidRenderer = 0;   // 0 EVR, 1 VMR-9, 2 VMR-7
+};
+
+// What one preferences page applied: the player takes the marked groups, saves them
+// in the registry and redraws.
+struct PrefsChange {
+    bool appearance = false;  // playerColor and wheelSeeking
+    uint32_t playerColor = 0;
+    int32_t wheelSeeking = 0;
+    bool renderer = false;  // vidRenderer
+    int32_t vidRenderer = 0;
+};
+
+// Codes to the open preferences sheet (either thread).
+enum class ToSheet : WPARAM {
+    Close = 0,  // value: the sheet's result; it ends as its Cancel would
 };
 
 // Codes the manager window posts to itself (manager thread).
@@ -73,6 +97,10 @@ template <>
 struct PayloadOf<ToPlayer::Play> {
     using type = NowPlaying;
 };
+template <>
+struct PayloadOf<ToPlayer::ApplyPrefs> {
+    using type = PrefsChange;
+};
 template <auto Code>
 using PayloadType = typename PayloadOf<Code>::type;
 
@@ -104,7 +132,7 @@ struct PayloadCodesOf<ToManager> {
 };
 template <>
 struct PayloadCodesOf<ToPlayer> {
-    using type = PayloadCodes<ToPlayer::Play>;
+    using type = PayloadCodes<ToPlayer::Play, ToPlayer::ApplyPrefs>;
 };
 
 template <>
@@ -113,6 +141,10 @@ struct PayloadCodesOf<ToManagerFrame> {
 };
 template <>
 struct PayloadCodesOf<ToTabs> {
+    using type = PayloadCodes<>;
+};
+template <>
+struct PayloadCodesOf<ToSheet> {
     using type = PayloadCodes<>;
 };
 

@@ -108,10 +108,9 @@ void CMngrFrm::OnExit(UINT)
     PostMessage(WM_CLOSE);
 }
 
-void CMngrFrm::OnPreferences(UINT)
+void CMngrFrm::OnPreferences(UINT id)
 {
-    // The preferences sheet is not part of the manager window yet: Preferences and
-    // About do nothing for now.
+    if (app_) app_->ShowPreferences(hwnd_, id == ID_APP_ABOUT ? 2 : 0);
 }
 
 void CMngrFrm::OnShowControl(UINT)

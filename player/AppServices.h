@@ -2,6 +2,8 @@
 // What the windows ask of the application: the shell actions and the second instance.
 // The application object implements it and hands it to the windows it makes. Each
 // call is made on the caller's thread; none keeps state.
+#include <windows.h>
+
 #include <string>
 
 class AppServices {
@@ -10,8 +12,12 @@ public:
     virtual void OpenFileLocation(const std::wstring& path) = 0;
     // "New Window": the program again, on path (or without a file when path is empty).
     virtual void StartNewWindow(const std::wstring& path) = 0;
-    // Command 57664 "About...".
-    virtual void ShowAbout() = 0;
+    // Commands 32896 "Preferences..." (page 0) and 57664 "About..." (page 2): the modal
+    // preferences sheet owned by owner, run on the caller's thread; when a sheet is
+    // already open, from either thread, that one comes to the foreground instead.
+    virtual void ShowPreferences(HWND owner, int page) = 0;
+    // The open preferences sheet's window, or null. Any thread.
+    virtual HWND OpenSheet() const = 0;
     // Command 32848 "&Website": the web site in the user's browser. Failures are silent.
     virtual void OpenWebsite() = 0;
 

@@ -3,6 +3,7 @@
 
 #include "engine/PlayEngine.h"
 #include "manager/SharedState.h"
+#include "player/AppServices.h"
 #include "res/resource.h"
 #include "video/VideoWnd.h"
 
@@ -123,6 +124,11 @@ void CMainFrame::WaitForManagerThread()
 
 void CMainFrame::OnClose()
 {
+    // The open preferences sheet ends first (with 3); its caller closes us again.
+    if (HWND sheet = app_ ? app_->OpenSheet() : nullptr) {
+        SendAppMsg<ToSheet::Close>(sheet, 3);
+        return;
+    }
     if (fade_ != Fade::None) {
         fade_ = Fade::OutThenDestroy;  // destroyed when the animation ends
     } else if (shown_) {

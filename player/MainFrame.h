@@ -187,8 +187,8 @@ private:
     void OnAlwaysOnTop(UINT);
     void OnZoom(UINT id);
     void OnExit(UINT);
-    void OnAbout(UINT);
     void OnPlayDvd(UINT);
+    void OnPreferences(UINT id);
     void OnUpdateHasGraph(CCmdUI& ui);
     void OnUpdateHasVideo(CCmdUI& ui);
     void OnUpdateShowControl(CCmdUI& ui);
@@ -220,6 +220,7 @@ private:
     // Protocol (MainFrameAppMsg.cpp).
     void OnAppMsg(AppMsg<ToPlayer>& msg);
     void OnManagerState(LPARAM state);
+    void OnApplyPrefs(const PrefsChange& change);
     void OnFollowMove(bool end);
 
     // CPlayEngineHost.

@@ -39,7 +39,8 @@ const CommandEntry<CMainFrame> CMainFrame::CommandTable::entries[] = {
     {ID_VIEW_NEWWINDOW, ID_VIEW_NEWWINDOW, &CMainFrame::OnNewWindow, &CMainFrame::OnUpdateHasVideo},
     {ID_ALWAYS_ON_TOP, ID_ALWAYS_ON_TOP, &CMainFrame::OnAlwaysOnTop, &CMainFrame::OnUpdateAlwaysOnTop},
     {ID_VIEW_ZOOMIN, ID_VIEW_ZOOMOUT, &CMainFrame::OnZoom, &CMainFrame::OnUpdateZoom},
-    {ID_APP_ABOUT, ID_APP_ABOUT, &CMainFrame::OnAbout, nullptr},
+    {ID_PREFERENCES, ID_PREFERENCES, &CMainFrame::OnPreferences, nullptr},
+    {ID_APP_ABOUT, ID_APP_ABOUT, &CMainFrame::OnPreferences, nullptr},
     {ID_APP_EXIT_PLAYER, ID_APP_EXIT_PLAYER, &CMainFrame::OnExit, nullptr},
     {ID_REPEAT_CYCLE, ID_REPEAT_OFF, &CMainFrame::OnRepeat, nullptr},
     {ID_SHUFFLE, ID_SHUFFLE, &CMainFrame::OnShuffle, nullptr},
@@ -301,9 +302,9 @@ void CMainFrame::OnExit(UINT)
     PostMessage(WM_CLOSE);
 }
 
-void CMainFrame::OnAbout(UINT)
+void CMainFrame::OnPreferences(UINT id)
 {
-    if (app_) app_->ShowAbout();
+    if (app_) app_->ShowPreferences(hwnd_, id == ID_APP_ABOUT ? 2 : 0);
 }
 
 void CMainFrame::OnWheel(UINT flags, short delta, POINT)

@@ -34,6 +34,21 @@
 #define IDS_DROP_PLAY 131  // drop description over the player and the video window
 #define IDS_DVD_TITLE 132
 #define IDS_DVD_CHAPTER 133
+#define IDS_PREFERENCES 135
+#define IDS_INT_RANGE 136  // the range validation's message: %d and %d
+
+// Preferences pages and the File Types dialog.
+#define IDD_PAGE_GENERAL 313
+#define IDD_PAGE_VIDEO 314
+#define IDD_PAGE_ABOUT 315
+#define IDD_FILE_TYPES 316
+#define IDC_ASSOCIATE 1002
+#define IDC_RENDERER 1003
+#define IDC_CHANGE_COLOR 1005
+#define IDC_COLOR_SWATCH 1006
+#define IDC_WEBSITE_LINK 1008
+#define IDC_WHEEL_SPIN 1009
+#define IDC_WHEEL_SECONDS 1010  // also the File Types dialog's edit
 
 // Framework commands.
 #define ID_FILE_OPEN 57601
