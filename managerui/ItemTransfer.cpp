@@ -12,7 +12,17 @@
 
 namespace {
 
-ItemRecord ToRecord(const PlayItem& item)
+// A data source offering only the block under the item format.
+ComPtr<COleDataSource> ItemSource(UINT itemFormat, UniqueGlobal block)
+{
+    ComPtr<COleDataSource> source = COleDataSource::Create();
+    if (source) source->CacheGlobalData(static_cast<CLIPFORMAT>(itemFormat), std::move(block));
+    return source;
+}
+
+}  // namespace
+
+ItemRecord ItemRecordOf(const PlayItem& item)
 {
     ItemRecord record;
     record.id = item.id;
@@ -27,7 +37,7 @@ ItemRecord ToRecord(const PlayItem& item)
     return record;
 }
 
-std::unique_ptr<PlayItem> FromRecord(const ItemRecord& record)
+std::unique_ptr<PlayItem> PlayItemOf(const ItemRecord& record)
 {
     auto item = std::make_unique<PlayItem>();
     item->id = record.id;
@@ -41,16 +51,6 @@ std::unique_ptr<PlayItem> FromRecord(const ItemRecord& record)
     item->artist.assign(record.artist.begin(), record.artist.end());
     return item;
 }
-
-// A data source offering only the block under the item format.
-ComPtr<COleDataSource> ItemSource(UINT itemFormat, UniqueGlobal block)
-{
-    ComPtr<COleDataSource> source = COleDataSource::Create();
-    if (source) source->CacheGlobalData(static_cast<CLIPFORMAT>(itemFormat), std::move(block));
-    return source;
-}
-
-}  // namespace
 
 CItemTransfer::CItemTransfer(TransferSite& site)
     : site_(site), itemFormat_(ItemClipboardFormat()), dropTarget_(static_cast<DropHost&>(*this))
@@ -80,7 +80,8 @@ UniqueGlobal CItemTransfer::WriteSelectedRows() const
     if (!shown) return UniqueGlobal();
     std::vector<ItemRecord> records;
     for (int row : view.SelectedRows()) {
-        if (row >= 0 && static_cast<size_t>(row) < shown->Count()) records.push_back(ToRecord(*shown->At(row).item));
+        if (row >= 0 && static_cast<size_t>(row) < shown->Count())
+            records.push_back(ItemRecordOf(*shown->At(row).item));
     }
     if (records.empty()) return UniqueGlobal();
     size_t size = 0;
@@ -106,7 +107,7 @@ bool CItemTransfer::BlockIsSelection(const uint8_t* data, size_t size) const
     if (!shown || rows.size() != records.size()) return false;
     for (size_t i = 0; i < rows.size(); ++i) {
         if (rows[i] < 0 || static_cast<size_t>(rows[i]) >= shown->Count()) return false;
-        const ItemRecord own = ToRecord(*shown->At(rows[i]).item);
+        const ItemRecord own = ItemRecordOf(*shown->At(rows[i]).item);
         const ItemRecord& got = records[i];
         if (own.id != got.id || own.track != got.track || own.begin != got.begin || own.end != got.end ||
             own.path != got.path)
@@ -125,7 +126,7 @@ std::vector<PlayEntry> CItemTransfer::ReadEntries(HGLOBAL block)
     for (const ItemRecord& record : records) {
         // An item already in memory under its id is used instead, with its own texts.
         PlayEntry entry;
-        entry.item = ItemTable::Intern(FromRecord(record));
+        entry.item = ItemTable::Intern(PlayItemOf(record));
         entries.push_back(std::move(entry));
     }
     return entries;

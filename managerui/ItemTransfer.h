@@ -9,14 +9,21 @@
 
 #include "fw/ScopedHandle.h"
 #include "manager/MngrDropTarget.h"
+#include "manager/media/ItemFormat.h"
 #include "manager/model/PlayEntry.h"
+#include "manager/model/PlayItem.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CMngrThr;
 class CMngrTab;
 class CMngrView;
+
+// An item as it travels in the item format, and back: the fixed part and the texts.
+ItemRecord ItemRecordOf(const PlayItem& item);
+std::unique_ptr<PlayItem> PlayItemOf(const ItemRecord& record);
 
 // What moving items needs from the manager window.
 class TransferSite {

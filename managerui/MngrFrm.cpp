@@ -30,7 +30,6 @@ std::vector<int32_t> CMngrFrm::DefaultColumnWidths()
 CMngrFrm::CMngrFrm(CMngrThr& thread, MngrFrmSlot& slot, AppServices* app)
     : thread_(thread), slot_(slot), app_(app), tabs_(thread, *this), view_(thread, *this), transfer_(*this)
 {
-    itemFormat_ = RegisterClipboardFormatW(kItemFormatName);
     smallIcon_ = static_cast<HICON>(
         LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, 16, 16, LR_SHARED));
 

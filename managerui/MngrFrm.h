@@ -27,8 +27,6 @@ class CMngrFrm : public CFrameWnd, public TabHost, public MngrViewHost, public T
 public:
     // Control id of the tab control, the framework's first pane.
     static constexpr UINT kTabsId = 59648;
-    // Name of the clipboard and drag format of play items.
-    static constexpr const wchar_t* kItemFormatName = L"VekPlayer_PlayItem";
 
     // Reads the settings and places the window near the player window's monitor.
     // app: the application's shell services (Website, Open File Location); may be null.
@@ -54,7 +52,6 @@ public:
     // The item list, then the tabs, then the window's own commands.
     bool OnCmdMsg(UINT id, CCmdUI* ui) override;
 
-    UINT ItemFormat() const { return itemFormat_; }
     const RECT& SavedRect() const { return savedRect_; }
     // The tab control's window (the child with kTabsId).
     HWND TabsWindow() const;
@@ -119,5 +116,4 @@ private:
     uint32_t currentListId_ = 1;
     std::vector<int32_t> columnOrder_;
     std::vector<int32_t> columnWidths_;
-    UINT itemFormat_ = 0;
 };

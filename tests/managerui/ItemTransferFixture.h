@@ -157,21 +157,6 @@ inline UniqueGlobal MakeGlobal(const std::vector<uint8_t>& bytes)
     return block;
 }
 
-inline ItemRecord RecordOf(const PlayItem& item)
-{
-    ItemRecord record;
-    record.id = item.id;
-    record.track = item.track;
-    record.duration = item.duration;
-    record.begin = item.begin;
-    record.end = item.end;
-    record.path.assign(item.path.begin(), item.path.end());
-    record.title.assign(item.title.begin(), item.title.end());
-    record.album.assign(item.album.begin(), item.album.end());
-    record.artist.assign(item.artist.begin(), item.artist.end());
-    return record;
-}
-
 // A data source offering blocks under formats, as a drag from the list or the shell
 // would bring.
 inline ComPtr<COleDataSource> DataWith(UINT format, UniqueGlobal block)
@@ -185,7 +170,7 @@ inline ComPtr<COleDataSource> ItemsOf(const PlayList& list, const std::vector<in
 {
     std::vector<ItemRecord> records;
     for (int row : rows)
-        records.push_back(RecordOf(*list.At(static_cast<size_t>(row)).item));
+        records.push_back(ItemRecordOf(*list.At(static_cast<size_t>(row)).item));
     return DataWith(ItemClipboardFormat(), MakeGlobal(WriteItemBlock(records)));
 }
 

@@ -138,7 +138,7 @@ TEST_F(ItemTransferTest, APastedStoredItemAlreadyLoadedShowsTheLoadedTexts)
     PlayList* b = MakeList(L"B", {});
     PlayItem* loaded = a->At(0).item.get();
     ASSERT_NE(loaded->id, 0);
-    ItemRecord pasted = RecordOf(*loaded);
+    ItemRecord pasted = ItemRecordOf(*loaded);
     pasted.title = u"pasted title";
     pasted.artist = u"pasted artist";
     ItemRecord fresh;

@@ -170,7 +170,7 @@ TEST_F(MngrFrmTest, CloseBoxAndTabSendCode7AndWriteTheSettings)
             Key(c.key);
         else
             PostMessageW(frame_, WM_SYSCOMMAND, SC_CLOSE, 0);
-        ASSERT_TRUE(PumpTestUntil([&] { return player_.record.Count(ToPlayer::ManagerState) == 2; }))
+        ASSERT_TRUE(PumpUntil([&] { return player_.record.Count(ToPlayer::ManagerState) == 2; }, 10000))
             << player_.record.codes.size() << " codes, " << player_.record.commands.size() << " commands";
         EXPECT_TRUE(player_.record.Has(ToPlayer::ManagerState, c.value));
         Settle();

@@ -14,7 +14,7 @@ protected:
     void ClickHeader(int column)
     {
         // Far enough apart in time not to be taken for a double click.
-        PumpTestUntil([] { return false; }, GetDoubleClickTime() + 100);
+        PumpFor(GetDoubleClickTime() + 100);
         HWND header = ListView_GetHeader(list_);
         RECT r{};
         Header_GetItemRect(header, column, &r);  // items keep their column index when moved
@@ -305,7 +305,7 @@ TEST_F(MngrViewTest, HoldsAFewRowsForAScreenshot)
     Select({1});
     Key(VK_RETURN);
     Settle();
-    PumpTestUntil([] { return false; }, static_cast<DWORD>(_wtoi(hold)));
+    PumpFor(static_cast<DWORD>(_wtoi(hold)));
 }
 
 }  // namespace

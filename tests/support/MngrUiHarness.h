@@ -9,6 +9,7 @@
 #include "manager/model/PlayModel.h"
 #include "managerui/MngrFrm.h"
 #include "managerui/MngrUi.h"
+#include "support/Pump.h"
 #include "support/Registry.h"
 
 #include <commctrl.h>
@@ -83,22 +84,6 @@ private:
     }
 };
 
-// Dispatches the test thread's messages until done() holds or ms pass.
-inline bool PumpTestUntil(const std::function<bool()>& done, DWORD ms = 10000)
-{
-    const ULONGLONG deadline = GetTickCount64() + ms;
-    for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        if (done()) return true;
-        if (GetTickCount64() >= deadline) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-}
-
 // An item with every field the list shows.
 struct ItemSpec {
     const wchar_t* title;
@@ -146,7 +131,7 @@ protected:
     {
         if (thread_) {
             thread_->Post<ToManager::Quit>();
-            PumpTestUntil([&] { return WaitForSingleObject(thread_->ThreadHandle(), 0) == WAIT_OBJECT_0; }, 20000);
+            PumpUntil([&] { return WaitForSingleObject(thread_->ThreadHandle(), 0) == WAIT_OBJECT_0; }, 20000);
             if (hook_) UnhookWindowsHookEx(hook_);
             delete thread_;
         }
@@ -199,7 +184,7 @@ protected:
     void OpenWindow()
     {
         ASSERT_TRUE(thread_->Post<ToManager::ShowManager>());
-        ASSERT_TRUE(PumpTestUntil([&] { return player_.record.Has(ToPlayer::ManagerState, 1); }));
+        ASSERT_TRUE(PumpUntil([&] { return player_.record.Has(ToPlayer::ManagerState, 1); }, 10000));
         OnManager([&] {
             frame_ = Frame()->hwnd_;
             tabs_ = Frame()->TabsWindow();
@@ -221,7 +206,7 @@ protected:
     void Settle()
     {
         for (int i = 0; i < 500; ++i) {
-            PumpTestUntil([] { return false; }, 10);
+            PumpFor(10);
             bool idle = false;
             OnManager([&] { idle = HIWORD(GetQueueStatus(QS_POSTMESSAGE | QS_INPUT | QS_PAINT)) == 0; });
             if (idle && HIWORD(GetQueueStatus(QS_POSTMESSAGE | QS_SENDMESSAGE)) == 0) return;
