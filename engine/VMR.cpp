@@ -15,7 +15,10 @@ HRESULT CVmrRenderer<Traits>::Configure(IBaseFilter* filter, HWND videoWindow)
     ComPtr<typename Traits::Control> windowless;
     RETURN_IF_FAILED(filter->QueryInterface(Traits::ControlIid(), reinterpret_cast<void**>(windowless.GetAddressOf())));
     RETURN_IF_FAILED(windowless->SetVideoClippingWindow(videoWindow));
-    RETURN_IF_FAILED(windowless->SetAspectRatioMode(kLetterBox));
+    // Letter-boxing is a nicety: a renderer without it (Wine's VMR-7 has none) still
+    // plays, stretched to the destination rectangle.
+    const HRESULT aspect = windowless->SetAspectRatioMode(kLetterBox);
+    if (FAILED(aspect) && aspect != E_NOTIMPL) return aspect;
     control_ = std::move(windowless);
     return S_OK;
 }

@@ -189,6 +189,24 @@ INSTANTIATE_TEST_SUITE_P(Clips, VideoFormatTest,
                          ::testing::Values(Clip{L"quad.mp4", {640, 360}}, Clip{L"quad.avi", {320, 240}},
                                            Clip{L"quad.wmv", {480, 272}}));
 
+// Wine's VMR-7 cannot letter-box; it plays all the same, the frame stretched over the
+// destination.
+TEST_F(RendererTest, VmrSevenShowsThePicture)
+{
+    host_.rendererIndex = 2;
+    ASSERT_EQ(Hex(S_OK), Hex(engine_->OpenFile(Media(L"quad.avi").c_str())));
+    CVideoRenderer* renderer = engine_->GetRenderer();
+    ASSERT_NE(nullptr, renderer);
+    EXPECT_TRUE(renderer->HasVideo());
+    ASSERT_TRUE(FilterNamed(L"VMR-7"));
+    EXPECT_FALSE(FilterNamed(L"VMR-9"));
+    const RECT dest = {0, 0, 640, 360};
+    const MFVideoNormalizedRect whole = {0, 0, 1, 1};
+    ASSERT_EQ(Hex(S_OK), Hex(renderer->SetVideoRect(&dest, &whole)));
+    ASSERT_HRESULT_SUCCEEDED(engine_->Run());
+    EXPECT_TRUE(videotest::WaitForQuadrants(WindowRect()));
+}
+
 TEST_F(RendererTest, SoundOnlyRemovesTheRendererAndTheVideoWindow)
 {
     for (int index : {0, 1}) {
@@ -231,8 +249,7 @@ TEST_F(RendererTest, IndexThreePlaysSoundOnly)
 
 TEST_F(RendererTest, FailingVmrNineFallsThroughToVmrSevenNeverToEvr)
 {
-    // What VMR-7 alone answers on this system (under Wine its aspect-ratio mode is
-    // not implemented, so it fails too and the medium plays sound only).
+    // What VMR-7 alone answers on this system.
     ASSERT_EQ(Hex(S_OK), Hex(engine_->CreateGraph()));
     host_.rendererIndex = 2;
     const HRESULT vmr7 = engine_->CreateVideoRenderer();
