@@ -185,9 +185,15 @@ done
 colours=$(convert "$media/video.png" -format '%k' info:)
 [ "$colours" -gt 20 ] || fail "the video window shows no picture with VMR-7 ($colours colours)"
 cp "$media/video.png" "$shots/video-vmr7.png"
+# The puck hides behind the video: its menu opens on the video window.
 puck_menu 5  # About...
 wait_dialog Preferences
 controls Preferences | grep -q ' Static 1 1 .* Plumora, Version 1\.01$' || fail "About... did not open the About page"
+# A second request while the sheet is open brings that sheet forward, on its page.
+puck_menu 4
+sleep 1
+[ "$(xdotool search --onlyvisible --name '^Preferences$' | wc -l)" = 1 ] || fail "a second sheet opened"
+controls Preferences | grep -q ' Static 1 1 .* Plumora, Version 1\.01$' || fail "the open sheet left its page"
 sheet_tab Video
 [ "$(control_text Preferences 1003)" = "Video Mixing Filter 7 (VMR-7)" ] || fail "VMR-7 not kept"
 sheet_tab General
@@ -266,4 +272,16 @@ sleep 1
 wheel_forward
 [ "$(title_now)" = "long-one - Plumora" ] || fail "a 3-second step left the file"
 quit_from "long-one - Plumora"
+echo "== Exit while the sheet is open"
+start_player "$(winpath clip.avi)"
+wait_window "clip - Plumora" >/dev/null || fail "no video"
+sleep 1
+puck_menu 4
+wait_dialog Preferences
+puck_menu 6  # Exit, from the video window's menu
+wait_exit 20 || fail "Exit with the sheet open did not end the program"
+rc=0
+wait "$player_pid" || rc=$?
+[ "$rc" = 0 ] || fail "the program ended with status $rc"
+[ "$(setting WheelSeeking)" = 0x3 ] || fail "the open sheet wrote its values on the way out"
 echo "end-to-end preferences: all passed"
