@@ -270,6 +270,14 @@ bool PlayStore::EndTransaction(bool ok, IdLog& log)
     return false;
 }
 
+void PlayStore::EndPlainTransaction()
+{
+    // Rows that failed do not stop the others; what succeeded is committed. A commit
+    // that fails (the file busy) must not leave the transaction open for the next
+    // operation.
+    if (sqlite3_get_autocommit(db_.get()) == 0 && !Exec(sql::Commit)) Exec(sql::Rollback);
+}
+
 bool PlayStore::AppendLinks(std::vector<PlayEntry>& entries, uint32_t listId)
 {
     if (entries.empty() || !OpenStore()) return false;
@@ -337,9 +345,13 @@ void PlayStore::DeleteLinks(const std::vector<int32_t>& linkIds)
 {
     Stmt remove(db_.get(), sql::DeleteLink);
     if (!remove) return;
+    // One transaction, so that a process ended half-way (killed, a crash) leaves the
+    // list as it was rather than with part of a cut.
+    const bool transaction = Exec(sql::Begin);
     for (int32_t linkId : linkIds) {
         if (linkId != 0) remove.Run(linkId);
     }
+    if (transaction) EndPlainTransaction();
 }
 
 void PlayStore::ClearLinks(uint32_t listId)
@@ -368,8 +380,12 @@ void PlayStore::SetListPositions(const std::vector<uint32_t>& listIds)
 {
     Stmt update(db_.get(), sql::SetListPosition);
     if (!update) return;
+    // One transaction: a process ended half-way leaves the old order, never two tabs at
+    // one position.
+    const bool transaction = Exec(sql::Begin);
     for (size_t i = 0; i < listIds.size(); ++i)
         update.Run(i + 1, listIds[i]);
+    if (transaction) EndPlainTransaction();
 }
 
 void PlayStore::SetItemDuration(const PlayItem& item)
@@ -381,6 +397,8 @@ void PlayStore::SetLinkFlags(const std::vector<PlayEntry>& entries)
 {
     Stmt update(db_.get(), sql::SetLinkFlags);
     if (!update) return;
+    const bool transaction = Exec(sql::Begin);
     for (const PlayEntry& entry : entries)
         update.Run(entry.flags, entry.linkId);
+    if (transaction) EndPlainTransaction();
 }
