@@ -22,6 +22,15 @@ constexpr int BusyTimeoutMs = 2000;
 // SQLite locks, so it never stands in the way of reading or writing the file.
 constexpr DWORD OwnerLockOffsetHigh = 0x40000000;
 
+std::string Utf8(const std::wstring& text)
+{
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(size > 0 ? size : 1, '\0');
+    if (size > 0) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], size, nullptr, nullptr);
+    out.resize(out.size() - 1);
+    return out;
+}
+
 }  // namespace
 
 class PlayStore::IdLog {
@@ -89,8 +98,14 @@ bool PlayStore::OpenStore()
         return false;
     }
 
+    // A file made read-only is only read, as the system lets a user without the right
+    // to write it do: its lists load, and changes stay in memory. The attribute alone
+    // does not stop every writer (an administrator's process may write anyway).
+    const DWORD attributes = GetFileAttributesW(path_.c_str());
+    const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     sqlite3* opened = nullptr;
-    int rc = sqlite3_open16(path_.c_str(), &opened);
+    int rc = readOnly ? sqlite3_open_v2(Utf8(path_).c_str(), &opened, SQLITE_OPEN_READONLY, nullptr)
+                      : sqlite3_open16(path_.c_str(), &opened);
     std::unique_ptr<sqlite3, CloseConnection> db(opened);
     if (rc != SQLITE_OK) {
         openFailed_ = true;
@@ -118,7 +133,7 @@ bool PlayStore::OpenStore()
     // only takes memory as it fills. Mapping the file makes loading lists several times
     // faster under Wine, but only a local fixed drive is mapped: a read error in a
     // mapped view is an access violation, not a failed statement.
-    sqlite3_exec(db.get(), "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    if (!readOnly) sqlite3_exec(db.get(), "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db.get(), "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db.get(), "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     if (OnLocalFixedDrive(path_)) sqlite3_exec(db.get(), "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
