@@ -17,6 +17,11 @@
 // of each): the growth per graph, over `count` graphs after two to warm up:
 //     proccounts.exe --baseline 12 Z:\media\a.wav Z:\media\clip.mp4
 //     baseline graphs 12 handles 73 private 65536
+//
+// With --titles it prints each new title of the program's " - Plumora" window as a
+// line of UTF-8 (the X window names do not carry every script reliably), until it has
+// printed `count` of them or none came for the given number of seconds:
+//     proccounts.exe --titles 4 30
 #include <windows.h>
 #include <dshow.h>
 #include <winternl.h>
@@ -194,9 +199,40 @@ int Baseline(long count, int files, wchar_t** paths)
 
 }  // namespace
 
+int PrintTitles(long count, long seconds)
+{
+    DWORD pid = 0;
+    for (int i = 0; i < 300 && !pid; ++i) {
+        pid = FindProcess(L"plumora.exe");
+        if (!pid) Sleep(100);
+    }
+    if (!pid) return 1;
+    std::wstring last;
+    long printed = 0;
+    DWORD lastChange = GetTickCount();
+    while (printed < count && GetTickCount() - lastChange < static_cast<DWORD>(seconds) * 1000) {
+        const std::wstring title = CurrentTitle(pid);
+        if (!title.empty() && title != last) {
+            last = title;
+            lastChange = GetTickCount();
+            ++printed;
+            const std::wstring text = title.substr(0, title.size() - wcslen(L" - Plumora"));
+            const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+            std::string utf8(size > 0 ? size : 1, '\0');
+            WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &utf8[0], size, nullptr, nullptr);
+            printf("%s\n", utf8.c_str());
+            fflush(stdout);
+        }
+        Sleep(10);
+    }
+    return printed >= count ? 0 : 1;
+}
+
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 3) return 2;
+    if (wcscmp(argv[1], L"--titles") == 0 && argc >= 4)
+        return PrintTitles(wcstol(argv[2], nullptr, 10), wcstol(argv[3], nullptr, 10));
     if (wcscmp(argv[1], L"--baseline") == 0) return Baseline(wcstol(argv[2], nullptr, 10), argc - 3, argv + 3);
     const long total = wcstol(argv[1], nullptr, 10);
     const long step = wcstol(argv[2], nullptr, 10);
