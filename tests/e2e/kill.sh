@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The program killed (kill -9) while it writes the playlist database: during an append
-# of 10,000 dropped files, a sort, a paste and a tab reorder. Each time the file passes
+# The program killed (kill -9, or wineserver -k for the paste) while it writes the
+# playlist database: during an append of 10,000 dropped files, a sort, a paste and a
+# tab reorder. Each time the file passes
 # SQLite's integrity check, holds every change another reader could see before the kill
 # and no change in part, and the program starts on it again.
 #
@@ -154,7 +155,7 @@ list_key ctrl+a ctrl+c
 sleep 1
 click_at "$(tab_x 0)" $tab_y
 sleep 1
-watch_writes "$db" "$player_pid" 60
+watch_writes "$db" "$player_pid" 60 wineserver
 list_key ctrl+v
 wait "$watcher" || fail "pasting wrote nothing to the database"
 after_kill

@@ -218,12 +218,14 @@ db = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True, timeout=5)
 
 # Kills the process $2 (kill -9) the moment the database $1 is written to: its log
 # (playlist.lsd-wal) or the file itself changes size or time. Gives up after $3
-# seconds (status 1). Run in the background with watch_writes, which returns once the
+# seconds (status 1). With $5 = wineserver, "wineserver -k" ends every process of the
+# prefix instead. Run in the background with watch_writes, which returns once the
 # watch has begun.
 kill_on_write() {
     python3 - "$@" <<'PY'
-import os, sys, time
+import os, subprocess, sys, time
 db, pid, limit, ready = sys.argv[1], int(sys.argv[2]), float(sys.argv[3]), sys.argv[4]
+how = sys.argv[5] if len(sys.argv) > 5 else "kill"
 def state():
     out = []
     for f in (db, db + "-wal"):
@@ -238,7 +240,10 @@ open(ready, "w").close()
 end = time.monotonic() + limit
 while time.monotonic() < end:
     if state() != before:
-        os.kill(pid, 9)
+        if how == "wineserver":
+            subprocess.run(["wineserver", "-k"])
+        else:
+            os.kill(pid, 9)
         sys.exit(0)
     time.sleep(0.0005)
 print("kill_on_write: no write to %s within %g s: %s" % (db, limit, state()), file=sys.stderr)
@@ -246,13 +251,13 @@ sys.exit(1)
 PY
 }
 
-# Starts kill_on_write $1 $2 $3 in the background (its job id in watcher) and waits
-# until it watches.
+# Starts kill_on_write $1 $2 $3 ($4: how) in the background (its job id in watcher)
+# and waits until it watches.
 watcher=
 watch_writes() {
     local ready i
     ready=$(mktemp -u "$media/watch.XXXXXX")
-    kill_on_write "$1" "$2" "$3" "$ready" &
+    kill_on_write "$1" "$2" "$3" "$ready" "${4:-kill}" &
     watcher=$!
     for i in $(seq 100); do
         [ -e "$ready" ] && { rm -f "$ready"; return 0; }
