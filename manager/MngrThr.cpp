@@ -96,6 +96,10 @@ void CMngrThr::OnAppMsg(AppMsg<ToManager>& msg)
             model_->Deactivate(report ? report->ticket : 0);
             break;
         }
+        case ToManager::OpenFailed:
+            if (auto report = msg.Take<ToManager::OpenFailed>())
+                model_->SkipFailed(report->ticket, report->repeat == 2);
+            break;
         case ToManager::Previous:
             model_->Previous();
             break;

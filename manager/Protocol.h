@@ -24,6 +24,7 @@ enum class ToManager : WPARAM {
     Quit = 0,             // value 0
     PlayFiles = 1,        // FileList
     Next = 2,             // value: wrap flag (the player's repeat mode, or 2)
+    OpenFailed = 3,       // ItemReport of the item that could not be opened, with the repeat mode
     Stopped = 4,          // ItemReport of the item stopped or failed, or none after Stop
     Previous = 5,         // value 2
     Start = 6,            // value 0
@@ -90,6 +91,10 @@ struct PayloadOf<ToManager::Stopped> {
     using type = ItemReport;
 };
 template <>
+struct PayloadOf<ToManager::OpenFailed> {
+    using type = ItemReport;
+};
+template <>
 struct PayloadOf<ToManager::Duration> {
     using type = ItemReport;
 };
@@ -128,7 +133,7 @@ template <class Enum>
 struct PayloadCodesOf;
 template <>
 struct PayloadCodesOf<ToManager> {
-    using type = PayloadCodes<ToManager::PlayFiles, ToManager::Stopped, ToManager::Duration>;
+    using type = PayloadCodes<ToManager::PlayFiles, ToManager::Stopped, ToManager::OpenFailed, ToManager::Duration>;
 };
 template <>
 struct PayloadCodesOf<ToPlayer> {

@@ -130,6 +130,7 @@ private:
     // Reports about the current item to the manager thread (codes 4 and 40).
     void ReportStopped();
     void ReportDuration();
+    void ReportOpenFailed(uint64_t ticket);
     void WaitForManagerThread();
 
     // Window behaviour (MainFrameWindow.cpp).

@@ -15,7 +15,16 @@ void CMainFrame::OnAppMsg(AppMsg<ToPlayer>& msg)
     switch (msg.Code()) {
         case ToPlayer::Play:
             if (auto item = msg.Take<ToPlayer::Play>()) {
-                if (!TakeItem(std::move(item))) ReportStopped();
+                const uint64_t ticket = item->ticket;
+                // An item that cannot be opened (gone, empty, not a medium) is skipped;
+                // one that opened but does not run stops the player.
+                if (!TakeItem(std::move(item))) {
+                    if (current_) {
+                        ReportStopped();
+                    } else {
+                        ReportOpenFailed(ticket);
+                    }
+                }
             } else {
                 OnEndOfList();
             }
@@ -67,6 +76,11 @@ void CMainFrame::ReportStopped()
     std::unique_ptr<ItemReport> report;
     if (current_) report.reset(new ItemReport{current_->ticket, 0});
     PostToManager<ToManager::Stopped>(std::move(report));
+}
+
+void CMainFrame::ReportOpenFailed(uint64_t ticket)
+{
+    PostToManager<ToManager::OpenFailed>(std::make_unique<ItemReport>(ItemReport{ticket, 0, settings_.repeat}));
 }
 
 void CMainFrame::ReportDuration()

@@ -22,6 +22,15 @@ constexpr int BusyTimeoutMs = 2000;
 // SQLite locks, so it never stands in the way of reading or writing the file.
 constexpr DWORD OwnerLockOffsetHigh = 0x40000000;
 
+std::string Utf8(const std::wstring& text)
+{
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(size > 0 ? size : 1, '\0');
+    if (size > 0) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], size, nullptr, nullptr);
+    out.resize(out.size() - 1);
+    return out;
+}
+
 }  // namespace
 
 class PlayStore::IdLog {
@@ -89,8 +98,14 @@ bool PlayStore::OpenStore()
         return false;
     }
 
+    // A file made read-only is only read, as the system lets a user without the right
+    // to write it do: its lists load, and changes stay in memory. The attribute alone
+    // does not stop every writer (an administrator's process may write anyway).
+    const DWORD attributes = GetFileAttributesW(path_.c_str());
+    const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     sqlite3* opened = nullptr;
-    int rc = sqlite3_open16(path_.c_str(), &opened);
+    int rc = readOnly ? sqlite3_open_v2(Utf8(path_).c_str(), &opened, SQLITE_OPEN_READONLY, nullptr)
+                      : sqlite3_open16(path_.c_str(), &opened);
     std::unique_ptr<sqlite3, CloseConnection> db(opened);
     if (rc != SQLITE_OK) {
         openFailed_ = true;
@@ -118,7 +133,7 @@ bool PlayStore::OpenStore()
     // only takes memory as it fills. Mapping the file makes loading lists several times
     // faster under Wine, but only a local fixed drive is mapped: a read error in a
     // mapped view is an access violation, not a failed statement.
-    sqlite3_exec(db.get(), "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    if (!readOnly) sqlite3_exec(db.get(), "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db.get(), "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db.get(), "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     if (OnLocalFixedDrive(path_)) sqlite3_exec(db.get(), "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
@@ -270,6 +285,14 @@ bool PlayStore::EndTransaction(bool ok, IdLog& log)
     return false;
 }
 
+void PlayStore::EndPlainTransaction()
+{
+    // Rows that failed do not stop the others; what succeeded is committed. A commit
+    // that fails (the file busy) must not leave the transaction open for the next
+    // operation.
+    if (sqlite3_get_autocommit(db_.get()) == 0 && !Exec(sql::Commit)) Exec(sql::Rollback);
+}
+
 bool PlayStore::AppendLinks(std::vector<PlayEntry>& entries, uint32_t listId)
 {
     if (entries.empty() || !OpenStore()) return false;
@@ -337,9 +360,13 @@ void PlayStore::DeleteLinks(const std::vector<int32_t>& linkIds)
 {
     Stmt remove(db_.get(), sql::DeleteLink);
     if (!remove) return;
+    // One transaction, so that a process ended half-way (killed, a crash) leaves the
+    // list as it was rather than with part of a cut.
+    const bool transaction = Exec(sql::Begin);
     for (int32_t linkId : linkIds) {
         if (linkId != 0) remove.Run(linkId);
     }
+    if (transaction) EndPlainTransaction();
 }
 
 void PlayStore::ClearLinks(uint32_t listId)
@@ -368,8 +395,12 @@ void PlayStore::SetListPositions(const std::vector<uint32_t>& listIds)
 {
     Stmt update(db_.get(), sql::SetListPosition);
     if (!update) return;
+    // One transaction: a process ended half-way leaves the old order, never two tabs at
+    // one position.
+    const bool transaction = Exec(sql::Begin);
     for (size_t i = 0; i < listIds.size(); ++i)
         update.Run(i + 1, listIds[i]);
+    if (transaction) EndPlainTransaction();
 }
 
 void PlayStore::SetItemDuration(const PlayItem& item)
@@ -381,6 +412,8 @@ void PlayStore::SetLinkFlags(const std::vector<PlayEntry>& entries)
 {
     Stmt update(db_.get(), sql::SetLinkFlags);
     if (!update) return;
+    const bool transaction = Exec(sql::Begin);
     for (const PlayEntry& entry : entries)
         update.Run(entry.flags, entry.linkId);
+    if (transaction) EndPlainTransaction();
 }

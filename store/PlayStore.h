@@ -1,8 +1,8 @@
 #pragma once
 // The playlist database: one SQLite file per user, playlist.lsd in the Plumora folder
 // of the documents folder. It implements the model's ListStore, plus what the manager
-// window stores directly (tab names and order, item titles, entry flags). AppendLinks,
-// WriteLinks and SaveOrder write their rows in one transaction. Failures are reported
+// window stores directly (tab names and order, item titles, entry flags). Every
+// operation that writes several rows writes them in one transaction. Failures are reported
 // as false (or as ids left 0) and never shown: the model then keeps working in memory.
 //
 // One process owns the file: the first store to open it holds a lock on it for as long
@@ -95,6 +95,9 @@ private:
     // Commits when ok and the commit succeeds, rolls back otherwise (taking back the
     // logged ids). Returns whether the rows were committed.
     bool EndTransaction(bool ok, IdLog& log);
+    // Ends a transaction of updates or deletes that give no ids: commits, or rolls back
+    // when the commit fails.
+    void EndPlainTransaction();
 
     std::wstring path_;
     // A handle on the database file holding the owner's lock; declared before the

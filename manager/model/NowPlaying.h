@@ -19,4 +19,5 @@ struct NowPlaying {
 struct ItemReport {
     uint64_t ticket = 0;   // the NowPlaying's ticket
     int64_t duration = 0;  // code 40: the measured duration, 100-ns units
+    int32_t repeat = 0;    // code 3: the player's repeat mode (2: the queue wraps)
 };

@@ -98,6 +98,11 @@ public:
     void Next(bool wrap);
     // Code 5: the previous entry, always wrapping.
     void Previous();
+    // Code 3: the player could not open the play with this ticket (the file is gone,
+    // empty, a folder, not a medium): the next entry plays, wrapping when asked. When
+    // as many plays in a row failed as the queue has entries, nothing in it can play
+    // and it stops instead of going round for ever.
+    void SkipFailed(uint64_t ticket, bool wrap);
     // Code 4, and the manager window's Queue command with Shift: no entry is current
     // any more. A ticket names the play the player stopped or failed to open; a report
     // about an earlier play is ignored. Ticket 0: whatever is current.
@@ -143,6 +148,7 @@ private:
     int32_t curItemId = 0;
     bool active = false;
     uint64_t lastTicket = 0;
+    size_t failedInRow = 0;  // plays that failed to open since the last that did not
     bool queueInMemoryOnly = false;
     std::vector<uint32_t> shuffleOrder;
     size_t shufflePos = 0;  // index into shuffleOrder; its size means past the last

@@ -5,6 +5,7 @@
 
 bool PlayModel::PlayAt(PlayList& list, size_t k)
 {
+    failedInRow = 0;
     ItemRef chosen = list.At(k).item;
     SendNowPlaying(chosen.get());
 
@@ -187,6 +188,7 @@ void PlayModel::PlayEntries(std::vector<PlayEntry>& entries)
 
 void PlayModel::Next(bool wrap)
 {
+    failedInRow = 0;
     if (active) {
         Step(true, wrap);
     } else {
@@ -196,11 +198,24 @@ void PlayModel::Next(bool wrap)
 
 void PlayModel::Previous()
 {
+    failedInRow = 0;
     if (active) {
         Step(false, true);
     } else {
         SendNowPlaying(nullptr);
     }
+}
+
+void PlayModel::SkipFailed(uint64_t ticket, bool wrap)
+{
+    if (!active || ticket != lastTicket) return;
+    PlayList* queue = FindList(QUEUE_LIST_ID);
+    if (!queue || ++failedInRow >= queue->Count()) {
+        failedInRow = 0;
+        Deactivate(ticket);
+        return;
+    }
+    Step(true, wrap);
 }
 
 void PlayModel::Deactivate(uint64_t ticket)

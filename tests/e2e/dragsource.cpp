@@ -8,6 +8,9 @@
 //     result <hresult> <effect>
 //
 //     dragsource.exe log.txt C:\media\a.wav C:\media\b.wav
+//
+// An argument "@list.txt" stands for the paths in that UTF-8 file, one a line: more
+// files than a command line holds.
 #include <windows.h>
 #include <ole2.h>
 #include <shlobj.h>
@@ -162,6 +165,34 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     }
 }
 
+bool ReadList(const wchar_t* path)
+{
+    FILE* list = _wfopen(path, L"rb");
+    if (!list) return false;
+    std::string line;
+    auto flush = [&line] {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        if (line.empty()) return;
+        int chars = MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0);
+        std::wstring wide(chars, L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), &wide[0], chars);
+        g_files.push_back(wide);
+        line.clear();
+    };
+    int c;
+    while ((c = fgetc(list)) != EOF) {
+        if (c == '\n') {
+            flush();
+        } else {
+            line += static_cast<char>(c);
+        }
+    }
+    flush();
+    fclose(list);
+    return true;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
@@ -171,8 +202,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     if (argc < 3) return 2;
     g_log = _wfopen(argv[1], L"a");
     if (!g_log) return 2;
-    for (int i = 2; i < argc; ++i)
-        g_files.emplace_back(argv[i]);
+    for (int i = 2; i < argc; ++i) {
+        if (argv[i][0] == L'@') {
+            if (!ReadList(argv[i] + 1)) return 2;
+        } else {
+            g_files.emplace_back(argv[i]);
+        }
+    }
     LocalFree(argv);
 
     if (FAILED(OleInitialize(nullptr))) return 3;

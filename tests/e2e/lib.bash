@@ -93,5 +93,206 @@ for (path,) in db.execute("SELECT i.path FROM playlink t JOIN playitem i ON t.it
 PY
 }
 
+# The manager window: the one named "Plumora" that is 560 pixels wide.
+manager_id() {
+    local i id
+    for i in $(seq $(( ${1:-20} * 10 ))); do
+        for id in $(xdotool search --onlyvisible --name '^Plumora$' 2>/dev/null); do
+            eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
+            if [ "${WIDTH:-0}" = 560 ]; then echo "$id"; return 0; fi
+        done
+        sleep 0.1
+    done
+    return 1
+}
+
+# The manager's top-left corner on the screen, as MX and MY.
+manager_origin() {
+    local id
+    id=$(manager_id) || fail "no manager window"
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    MX=$X MY=$Y
+}
+
+# Clicks at a point of the manager (window coordinates) and then types keys there.
+click_at() {
+    manager_origin
+    xdotool mousemove $((MX + $1)) $((MY + $2)) sleep 0.2 click "${3:-1}" sleep 0.3
+}
+# Keys to the item list: an empty part of it is clicked first, which takes the focus
+# (and leaves no row selected).
+list_key() {
+    click_at 280 480
+    xdotool key "$@"
+    sleep 0.5
+}
+
+# The centres of the tabs, in window coordinates along the strip (x), one a line: the
+# tab borders are found on a row of the strip below the texts.
+tab_centres() {
+    manager_origin
+    import -window root -crop 520x1+$MX+$((MY + 58)) -depth 8 txt:- | python3 -c '
+import re, sys
+dark = []
+for line in sys.stdin:
+    m = re.match(r"(\d+),\d+: \((\d+),(\d+),(\d+)", line)
+    if m and sum(map(int, m.groups()[1:])) < 700:
+        dark.append(int(m.group(1)))
+runs = []
+for x in dark:
+    if x < 3:
+        continue
+    if runs and x - runs[-1][1] <= 1:
+        runs[-1][1] = x
+    else:
+        runs.append([x, x])
+for (a0, a1), (b0, b1) in zip(runs, runs[1:]):
+    print((a1 + b0) // 2)
+'
+}
+tab_x() { tab_centres | sed -n "$(($1 + 1))p"; }
+tab_y=51
+
+# Drags with the left button from one screen point to another in small steps, as a
+# hand does; extra keys (ctrl) are held during the drag.
+drag() {
+    local x0=$1 y0=$2 x1=$3 y1=$4 hold=${5:-} i
+    xdotool mousemove "$x0" "$y0" sleep 0.2
+    [ -n "$hold" ] && xdotool keydown "$hold"
+    xdotool mousedown 1 sleep 0.3
+    for i in 1 2 3 4 5 6 7 8 9 10; do
+        xdotool mousemove $((x0 + (x1 - x0) * i / 10)) $((y0 + (y1 - y0) * i / 10)) sleep 0.1
+    done
+    xdotool sleep 0.3 mouseup 1 sleep 0.3
+    [ -n "$hold" ] && xdotool keyup "$hold"
+    sleep 0.5
+}
+
+# Files dragged from a folder window (the drag source at the screen's top-left corner)
+# to a screen point.
+# A name is taken in the media folder; an absolute Windows path ("Z:\\...") or a list
+# file "@Z:\\list.txt" (UTF-8, one path a line) is passed as it is.
+drag_files_to() {
+    local x=$1 y=$2; shift 2
+    local files=() f
+    for f in "$@"; do
+        case $f in
+            @* | [A-Za-z]:\\*) files+=("$f") ;;
+            *) files+=("$(winpath "$f")") ;;
+        esac
+    done
+    wine "$PLUMORA_DRAGSOURCE" "$(winpath drag.log)" "${files[@]}" >/dev/null 2>&1 &
+    local source_pid=$!
+    wait_window "Drag Source" 20 >/dev/null || fail "no drag source window"
+    sleep 0.5
+    drag 40 30 "$x" "$y"
+    kill "$source_pid" 2>/dev/null || true
+    wait "$source_pid" 2>/dev/null || true
+}
+
+db=
+sql() { python3 -c 'import sqlite3, sys; [print("|".join(map(str, r))) for r in sqlite3.connect(sys.argv[1]).execute(sys.argv[2])]' "$db" "$1"; }
+tabs_stored() { sql "SELECT name FROM playlist ORDER BY pos" | paste -sd ',' -; }
+names_of() {
+    sql "SELECT i.name FROM playlink t JOIN playitem i ON t.itemid = i.rowid JOIN playlist l ON t.listid = l.rowid
+         WHERE l.name = '$1' ORDER BY t.pos" | paste -sd ',' -
+}
+# Waits until $1 (a command) prints $2.
+expect() {
+    local i got=
+    for i in $(seq 100); do
+        got=$(eval "$1" 2>/dev/null || true)
+        [ "$got" = "$2" ] && return 0
+        sleep 0.2
+    done
+    fail "$1: expected '$2', got '$got'"
+}
+
+# Reads the database $1 without writing to it (no recovery, no checkpoint), while the
+# program may be writing: prints the rows of the query $2.
+sql_ro() {
+    python3 -c 'import sqlite3, sys
+db = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True, timeout=5)
+[print("|".join(map(str, r))) for r in db.execute(sys.argv[2])]' "$1" "$2"
+}
+
+# Kills the process $2 (kill -9) the moment the database $1 is written to: its log
+# (playlist.lsd-wal) or the file itself changes size or time. Gives up after $3
+# seconds (status 1). With $5 = wineserver, "wineserver -k" ends every process of the
+# prefix instead. Run in the background with watch_writes, which returns once the
+# watch has begun.
+kill_on_write() {
+    python3 - "$@" <<'PY'
+import os, subprocess, sys, time
+db, pid, limit, ready = sys.argv[1], int(sys.argv[2]), float(sys.argv[3]), sys.argv[4]
+how = sys.argv[5] if len(sys.argv) > 5 else "kill"
+def state():
+    out = []
+    for f in (db, db + "-wal"):
+        try:
+            st = os.stat(f)
+            out.append((st.st_size, st.st_mtime_ns))
+        except FileNotFoundError:
+            out.append(None)
+    return out
+before = state()
+open(ready, "w").close()
+end = time.monotonic() + limit
+while time.monotonic() < end:
+    if state() != before:
+        if how == "wineserver":
+            subprocess.run(["wineserver", "-k"])
+        else:
+            os.kill(pid, 9)
+        sys.exit(0)
+    time.sleep(0.0005)
+print("kill_on_write: no write to %s within %g s: %s" % (db, limit, state()), file=sys.stderr)
+sys.exit(1)
+PY
+}
+
+# Starts kill_on_write $1 $2 $3 ($4: how) in the background (its job id in watcher)
+# and waits until it watches.
+watcher=
+watch_writes() {
+    local ready i
+    ready=$(mktemp -u "$media/watch.XXXXXX")
+    kill_on_write "$1" "$2" "$3" "$ready" "${4:-kill}" &
+    watcher=$!
+    for i in $(seq 100); do
+        [ -e "$ready" ] && { rm -f "$ready"; return 0; }
+        sleep 0.1
+    done
+    fail "the write watcher did not start"
+}
+
+# Waits until the database $1 holds at least $3 and fewer than $4 entries in the list
+# named $2 (read as another program would, so only committed rows count), then kills
+# the process $5 at once and prints the count seen. Gives up after $6 seconds.
+kill_at_count() {
+    python3 - "$@" <<'PY'
+import os, sqlite3, sys, time
+db, name, low, high, pid, limit = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5]), float(sys.argv[6])
+end = time.monotonic() + limit
+while time.monotonic() < end:
+    try:
+        con = sqlite3.connect("file:" + db + "?mode=ro", uri=True, timeout=1)
+        (n,) = con.execute("SELECT count(*) FROM playlink t JOIN playlist l ON t.listid = l.rowid WHERE l.name = ?",
+                           (name,)).fetchone()
+        con.close()
+    except sqlite3.Error:
+        n = -1
+    if low <= n < high:
+        os.kill(pid, 9)
+        print(n)
+        sys.exit(0)
+    if n >= high:
+        print(n)
+        sys.exit(2)
+    time.sleep(0.02)
+sys.exit(1)
+PY
+}
+
 # Ends every Wine process of the prefix: a failed run leaves nothing behind.
 kill_prefix() { wineserver -k >/dev/null 2>&1 || true; }

@@ -152,7 +152,19 @@ TEST_F(PlayerTest, EndOfTheListWithRepeatOffStops)
 TEST_F(PlayerTest, AFileThatCannotBeOpenedIsDroppedAndPlayingGoesOn)
 {
     StartPlayer(false);
+    // The player reports the failure and the queue goes on to the next entry.
     PlayFiles({Media(L"notes.txt"), Media(L"forty.wav")});
+    Played failed = NextPlay();
+    ASSERT_TRUE(failed.any);
+    EXPECT_EQ(failed.title, L"notes");
+    Played next = NextPlay();
+    ASSERT_TRUE(next.any);
+    EXPECT_EQ(next.title, L"forty");
+    EXPECT_TRUE(WaitState(CPlayEngine::STATE_RUNNING));
+    EXPECT_EQ(frame_->MenuHeaderText(), L"forty");
+
+    // A queue of nothing but such a file leaves nothing loaded.
+    PlayFiles({Media(L"notes.txt")});
     ASSERT_TRUE(NextPlay().any);
     PumpWhileNot([] { return false; }, 300);
     EXPECT_FALSE(frame_->CurrentItem());

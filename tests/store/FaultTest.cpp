@@ -283,6 +283,8 @@ TEST(StoreHelper, DISABLED_Run)
         db.Exec("ROLLBACK");
     } else if (mode == L"append") {
         AppendUntilKilled(path, midway.get());
+    } else if (mode.compare(0, 5, L"kill-") == 0) {
+        RunKilledChange(mode, path, midway.get());
     } else if (mode == L"instance") {
         RunSecondInstance(path, ready.get(), release.get());
     } else {

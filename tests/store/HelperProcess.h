@@ -104,4 +104,8 @@ private:
 // on the file the test's own model owns. Defined with the test that starts it.
 void RunSecondInstance(const std::wstring& path, HANDLE ready, HANDLE release);
 
+// Modes "kill-tabs", "kill-sort", "kill-paste" and "kill-cut": the change, stopped for
+// good half-way after setting midway. Defined with the test that kills it.
+void RunKilledChange(const std::wstring& mode, const std::wstring& path, HANDLE midway);
+
 }  // namespace storehelper

@@ -1,0 +1,71 @@
+// Plays the player could not open (code 3): the next entry plays instead, and a queue
+// in which nothing opens stops instead of going round for ever.
+#include "manager/model/ModelFixture.h"
+
+namespace {
+
+TEST_F(ModelTest, AFailedPlayGoesOnToTheNextEntry)
+{
+    FillQueue({L"a", L"b", L"c"});
+    PlayQueueAt(0);
+    model->SkipFailed(model->LastTicket(), false);
+    EXPECT_EQ(host.LastPlayed(), L"b");
+    EXPECT_EQ(model->CurIndex(), 1u);
+    EXPECT_TRUE(model->Active());
+}
+
+TEST_F(ModelTest, AFailedLastEntryEndsTheQueueOrWrapsWithRepeat)
+{
+    FillQueue({L"a", L"b", L"c"});
+    PlayQueueAt(2);
+    model->SkipFailed(model->LastTicket(), false);
+    EXPECT_EQ(host.LastPlayed(), L"<none>");
+
+    PlayQueueAt(2);
+    model->SkipFailed(model->LastTicket(), true);
+    EXPECT_EQ(host.LastPlayed(), L"a");
+}
+
+TEST_F(ModelTest, AReportAboutAnEarlierPlayIsIgnored)
+{
+    FillQueue({L"a", L"b", L"c"});
+    PlayQueueAt(0);
+    const uint64_t stale = model->LastTicket();
+    model->Next(false);
+    host.Clear();
+    model->SkipFailed(stale, true);
+    EXPECT_EQ(host.LastPlayed(), L"<nothing>");
+    EXPECT_EQ(model->CurIndex(), 1u);
+}
+
+TEST_F(ModelTest, AQueueInWhichNothingOpensStopsAfterOneRound)
+{
+    FillQueue({L"a", L"b", L"c"});
+    for (bool shuffle : {false, true}) {
+        host.shuffle = shuffle;
+        PlayQueueAt(0);
+        size_t sent = 0;
+        for (int i = 0; i < 20 && model->Active(); ++i) {
+            host.Clear();
+            model->SkipFailed(model->LastTicket(), true);
+            if (!host.played.empty()) ++sent;
+        }
+        // The two other entries; the third failure in a row stops.
+        EXPECT_EQ(sent, 2u) << (shuffle ? "shuffled" : "in order");
+        EXPECT_FALSE(model->Active());
+    }
+}
+
+TEST_F(ModelTest, AnItemThatPlayedStartsTheCountOfFailuresAgain)
+{
+    FillQueue({L"a", L"b", L"c"});
+    PlayQueueAt(0);
+    model->SkipFailed(model->LastTicket(), true);  // a fails, b plays to its end
+    model->Next(true);                             // c fails, a fails: two in a row
+    model->SkipFailed(model->LastTicket(), true);
+    model->SkipFailed(model->LastTicket(), true);
+    EXPECT_TRUE(model->Active());
+    EXPECT_EQ(host.LastPlayed(), L"b");
+}
+
+}  // namespace
