@@ -97,4 +97,7 @@ title=$(plumora_titles | head -1)
 [ -n "$title" ] || fail "no titled window at the end"
 send_key "$title" Escape || fail "no window '$title' to type into"
 wait_exit 30 || fail "Esc did not end the program after the run"
+rc=0
+wait "$player_pid" || rc=$?
+[ "$rc" = 0 ] || fail "the program ended with status $rc after the run"
 echo "end-to-end soak: all passed"
