@@ -338,9 +338,25 @@ bool CPuckPainter::Redraw(HWND layeredWindow, const PuckFrame& frame)
 
     PaintPixels(bits, kSize * 4, frame);
 
+    // While playing, the timer asks for a picture ten times a second, but the ring
+    // moves by a pixel only every few ticks and the times change once a second; each
+    // update of a layered window costs the window system a full copy and composition.
+    // A hidden window is always updated: it is about to be shown.
+    const uint32_t* pixels = static_cast<const uint32_t*>(bits);
+    const size_t count = static_cast<size_t>(kSize) * kSize;
+    if (layeredWindow == presentedTo_ && presented_.size() == count && IsWindowVisible(layeredWindow) &&
+        std::equal(pixels, pixels + count, presented_.begin()))
+        return true;
+
     SIZE size = {kSize, kSize};
     POINT origin = {0, 0};
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    return UpdateLayeredWindow(layeredWindow, screen.get(), nullptr, &size, memory.get(), &origin, 0, &blend,
-                               ULW_ALPHA) != FALSE;
+    if (!UpdateLayeredWindow(layeredWindow, screen.get(), nullptr, &size, memory.get(), &origin, 0, &blend,
+                             ULW_ALPHA)) {
+        presentedTo_ = nullptr;
+        return false;
+    }
+    presented_.assign(pixels, pixels + count);
+    presentedTo_ = layeredWindow;
+    return true;
 }

@@ -89,7 +89,8 @@ public:
     void Paint(Gdiplus::Graphics& g, const PuckFrame& frame);
     // Paints into 108 by 108 top-down premultiplied 32-bit pixels starting transparent.
     void PaintPixels(void* bits, int stride, const PuckFrame& frame);
-    // Paints into a fresh bitmap and hands it to the layered window as its content.
+    // Paints into a fresh bitmap and hands it to the layered window as its content,
+    // unless the window is shown with exactly this picture already.
     bool Redraw(HWND layeredWindow, const PuckFrame& frame);
 
     // Shows a passing message on the text line, measured with the window's device
@@ -138,4 +139,7 @@ private:
     int textHeight_ = 18;
     int scrollOffset_ = 0;
     int scrollDelay_ = 0;
+    // The pixels last handed to presentedTo_ with UpdateLayeredWindow.
+    std::vector<uint32_t> presented_;
+    HWND presentedTo_ = nullptr;
 };
