@@ -196,8 +196,16 @@ int main(int argc, char** argv)
     {
         std::vector<PlayEntry> entries = MakeEntries(count);
         for (int round = 0; round < rounds; ++round) {
-            bares.push_back(BareAppend(path, entries));
-            stores.push_back(StoreAppend(path, entries));
+            // Who goes first alternates, so that neither always finds the other's leftovers
+            // (the system's file cache, the heap).
+            if (round % 2 == 0) {
+                bares.push_back(BareAppend(path, entries));
+                stores.push_back(StoreAppend(path, entries));
+            } else {
+                stores.push_back(StoreAppend(path, entries));
+                bares.push_back(BareAppend(path, entries));
+            }
+            std::printf("  round %d: store %.3f s, bare %.3f s\n", round + 1, stores.back(), bares.back());
             if (bares.back() < 0 || stores.back() < 0) {
                 std::fprintf(stderr, "an append failed\n");
                 return 1;
