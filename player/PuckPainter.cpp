@@ -38,6 +38,20 @@ struct CPuckPainter::Kit {
     Pen halfPen;
 };
 
+// A memory device context with a 108 by 108 32-bit DIB section selected into it.
+struct CPuckPainter::Canvas {
+    explicit Canvas(HDC screen)
+        : dc(screen), bitmap(CreateDib32(screen, kSize, kSize, &bits)), select(dc.get(), bitmap.get())
+    {
+    }
+    bool Made() const { return dc && bitmap && bits && select; }
+
+    MemoryDC dc;
+    void* bits = nullptr;
+    GdiObject<HBITMAP> bitmap;
+    ScopedSelectObject select;  // deselects before the bitmap is deleted
+};
+
 CPuckPainter::CPuckPainter() : menuFont_(ReadMenuFont()) {}
 
 CPuckPainter::~CPuckPainter() = default;
@@ -328,22 +342,20 @@ bool CPuckPainter::Redraw(HWND layeredWindow, const PuckFrame& frame)
 {
     ScopedDC screen(nullptr);
     if (!screen) return false;
-    MemoryDC memory(screen.get());
-    if (!memory) return false;
-
-    void* bits = nullptr;
-    GdiObject<HBITMAP> content = CreateDib32(screen.get(), kSize, kSize, &bits);
-    if (!content) return false;
-    ScopedSelectObject select(memory.get(), content.get());
-
-    PaintPixels(bits, kSize * 4, frame);
+    if (!canvas_) {
+        auto canvas = std::make_unique<Canvas>(screen.get());
+        if (!canvas->Made()) return false;
+        canvas_ = std::move(canvas);
+    }
+    uint32_t* pixels = static_cast<uint32_t*>(canvas_->bits);
+    const size_t count = static_cast<size_t>(kSize) * kSize;
+    std::fill(pixels, pixels + count, 0u);
+    PaintPixels(pixels, kSize * 4, frame);
 
     // While playing, the timer asks for a picture ten times a second, but the ring
     // moves by a pixel only every few ticks and the times change once a second; each
     // update of a layered window costs the window system a full copy and composition.
     // A hidden window is always updated: it is about to be shown.
-    const uint32_t* pixels = static_cast<const uint32_t*>(bits);
-    const size_t count = static_cast<size_t>(kSize) * kSize;
     if (layeredWindow == presentedTo_ && presented_.size() == count && IsWindowVisible(layeredWindow) &&
         std::equal(pixels, pixels + count, presented_.begin()))
         return true;
@@ -351,7 +363,7 @@ bool CPuckPainter::Redraw(HWND layeredWindow, const PuckFrame& frame)
     SIZE size = {kSize, kSize};
     POINT origin = {0, 0};
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    if (!UpdateLayeredWindow(layeredWindow, screen.get(), nullptr, &size, memory.get(), &origin, 0, &blend,
+    if (!UpdateLayeredWindow(layeredWindow, screen.get(), nullptr, &size, canvas_->dc.get(), &origin, 0, &blend,
                              ULW_ALPHA)) {
         presentedTo_ = nullptr;
         return false;

@@ -125,6 +125,7 @@ public:
 
 private:
     struct Kit;
+    struct Canvas;
 
     void MakeTextImage(Gdiplus::Graphics& g, const PuckFrame& frame, const Kit& kit);
     void MakeButtonImage(Gdiplus::Graphics& g, const PuckFrame& frame, const Kit& kit);
@@ -139,6 +140,9 @@ private:
     int textHeight_ = 18;
     int scrollOffset_ = 0;
     int scrollDelay_ = 0;
+    // The bitmap the picture is painted into, kept between redraws: making a device
+    // context and a DIB section ten times a second cost more than painting.
+    std::unique_ptr<Canvas> canvas_;
     // The pixels last handed to presentedTo_ with UpdateLayeredWindow.
     std::vector<uint32_t> presented_;
     HWND presentedTo_ = nullptr;
