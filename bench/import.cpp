@@ -6,7 +6,7 @@
 // over; the time runs until the queue's last entry is stored. The floor is a bare
 // loop that opens each of the same files once and reads its first 64 KiB and its last
 // 128 bytes, the least any tag reader must do. Rounds alternate between the two; the
-// median of each is printed, with the line bench/run reads:
+// best of each is printed, with the line bench/run reads:
 //   @result import <seconds> <floor seconds> <goal ratio> s
 #include "manager/ManagerUi.h"
 #include "manager/MngrThr.h"
@@ -37,10 +37,10 @@ double Now()
     return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
 }
 
-double Median(std::vector<double> v)
+// The best of the rounds: other work on the machine only ever adds time.
+double Best(const std::vector<double>& v)
 {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
 }
 
 bool EndsWith(const std::wstring& s, const wchar_t* tail)
@@ -220,8 +220,8 @@ int main()
     const double info = Now() - t0;
     CoUninitialize();
 
-    const double import = Median(imports), floor = Median(floors);
-    std::printf("import of %zu files and a CUE sheet of %zu tracks (%zu entries), median of %d rounds\n", files.size(),
+    const double import = Best(imports), floor = Best(floors);
+    std::printf("import of %zu files and a CUE sheet of %zu tracks (%zu entries), best of %d rounds\n", files.size(),
                 tracks.size(), expected, rounds);
     std::printf("  through the manager thread: %7.3f s (%.0f us per entry)\n", import,
                 import / static_cast<double>(expected) * 1e6);

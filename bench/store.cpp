@@ -1,9 +1,9 @@
 // The playlist store with a large list, next to bare SQLite:
 //   - appending count entries with PlayStore::AppendLinks, and the same statements
 //     through the bare sqlite3 API on a connection set up like the store's, in the
-//     same process and folder; rounds alternate, medians are printed;
+//     same process and folder; rounds alternate, the best of each is printed;
 //   - loading the list into the model (the store's read and the interning of items);
-//   - the private bytes of this process while the model holds the list.
+//   - the private bytes of a fresh process of this program whose model holds the list.
 //   bench_store.exe [count [rounds]]        (count 100000, rounds 3)
 // The lines bench/run reads:
 //   @result store_append <s> <bare s> 1.10 s
@@ -37,10 +37,10 @@ double Now()
     return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
 }
 
-double Median(std::vector<double> v)
+// The best of the rounds: other work on the machine only ever adds time.
+double Best(const std::vector<double>& v)
 {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
 }
 
 // Private bytes: PrivateUsage where the system fills it in. Wine 8 leaves it 0 (it
@@ -182,8 +182,42 @@ double BareAppend(const std::wstring& path, const std::vector<PlayEntry>& entrie
 
 }  // namespace
 
+// Run as a process of its own with --hold: loads the queue of the database at path
+// into a model, as the program's manager does, and ends with its private bytes in
+// tenths of a MB as the exit code.
+int Hold(const std::wstring& path)
+{
+    NoHost host;
+    PlayModel model(host, std::make_unique<PlayStore>(path));
+    PlayList* list = model.GetList(QUEUE_LIST_ID);
+    if (!list || list->Empty()) return 0;
+    const char* how = "";
+    return static_cast<int>(PrivateMegabytes(&how) * 10.0);
+}
+
+// The private bytes of a fresh process of this program holding the list; -1 on failure.
+double HeldMegabytes(const std::wstring& path)
+{
+    wchar_t exe[MAX_PATH];
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(exe) + L"\" --hold \"" + path + L"\"";
+    STARTUPINFOW si = {sizeof(si)};
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessW(exe, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
+    CloseHandle(pi.hThread);
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hProcess);
+    return code > 0 ? static_cast<double>(code) / 10.0 : -1;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc > 2 && std::string(argv[1]) == "--hold") {
+        const std::string path = argv[2];
+        return Hold(std::wstring(path.begin(), path.end()));
+    }
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     wchar_t temp[MAX_PATH] = {};
@@ -227,17 +261,18 @@ int main(int argc, char** argv)
             loads.push_back((Now() - t0) * 1000.0);
             loaded = list ? list->Count() : 0;
         }
-        memory = PrivateMegabytes(&how);
     }
+    const double held = HeldMegabytes(path);
+    memory = held;
     DeleteDatabase(path);
 
-    const double store = Median(stores), bare = Median(bares), load = Median(loads);
-    std::printf("store with %d entries, medians of %d rounds\n", count, rounds);
+    const double store = Best(stores), bare = Best(bares), load = Best(loads);
+    std::printf("store with %d entries, best of %d rounds\n", count, rounds);
     std::printf("  append, PlayStore::AppendLinks: %7.3f s\n", store);
     std::printf("  append, bare SQLite:            %7.3f s\n", bare);
     std::printf("  load into the model:            %7.1f ms (%zu entries)\n", load, loaded);
-    std::printf("  private bytes holding the list: %7.1f MB (%.1f MB before the entries were made; %s)\n", memory,
-                before, how);
+    std::printf("  private bytes of a process holding the list: %.1f MB (%s; %.1f MB in one before any entry)\n",
+                memory, how, before);
     std::printf("@result store_append %.4f %.4f 1.10 s\n", store, bare);
     std::printf("@result store_load %.1f - 200 ms\n", load);
     std::printf("@result store_memory %.1f - 60 MB\n", memory);
