@@ -222,7 +222,9 @@ int main(int argc, char** argv)
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
-    const std::wstring path = std::wstring(temp) + L"plumora-bench-store.lsd";
+    const std::wstring base = std::wstring(temp) + L"plumora-bench-store";
+    std::vector<std::wstring> paths;
+    std::wstring path;
     const char* how = "";
     const double before = PrivateMegabytes(&how);
 
@@ -232,13 +234,26 @@ int main(int argc, char** argv)
         for (int round = 0; round < rounds; ++round) {
             // Who goes first alternates, so that neither always finds the other's leftovers
             // (the system's file cache, the heap).
+            // Each append has a file of its own: deleting the file another append has just
+            // closed made the next append pay for the system's writing it back.
+            const std::wstring barePath = base + L"-bare" + std::to_wstring(round) + L".lsd";
+            const std::wstring storePath = base + L"-store" + std::to_wstring(round) + L".lsd";
+            paths.push_back(barePath);
+            paths.push_back(storePath);
+            // Closing a connection leaves the system writing the file back for a while.
+            auto settle = [] { Sleep(2000); };
             if (round % 2 == 0) {
-                bares.push_back(BareAppend(path, entries));
-                stores.push_back(StoreAppend(path, entries));
+                settle();
+                bares.push_back(BareAppend(barePath, entries));
+                settle();
+                stores.push_back(StoreAppend(storePath, entries));
             } else {
-                stores.push_back(StoreAppend(path, entries));
-                bares.push_back(BareAppend(path, entries));
+                settle();
+                stores.push_back(StoreAppend(storePath, entries));
+                settle();
+                bares.push_back(BareAppend(barePath, entries));
             }
+            path = storePath;
             std::printf("  round %d: store %.3f s, bare %.3f s\n", round + 1, stores.back(), bares.back());
             if (bares.back() < 0 || stores.back() < 0) {
                 std::fprintf(stderr, "an append failed\n");
@@ -246,7 +261,7 @@ int main(int argc, char** argv)
             }
         }
     }
-    // The file of the last round, written by the store, is loaded.
+    // The store's file of the last round is loaded.
 
     std::vector<double> loads;
     double memory = 0;
@@ -264,7 +279,8 @@ int main(int argc, char** argv)
     }
     const double held = HeldMegabytes(path);
     memory = held;
-    DeleteDatabase(path);
+    for (const std::wstring& file : paths)
+        DeleteDatabase(file);
 
     const double store = Best(stores), bare = Best(bares), load = Best(loads);
     std::printf("store with %d entries, best of %d rounds\n", count, rounds);
