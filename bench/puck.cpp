@@ -1,9 +1,9 @@
 // Where the puck's time goes while an item plays: one minute of the 100-ms timer's
-// redraws of a 90-second item, on a real shown layered window, through
+// redraws of an item of SECONDS (default 240), on a real shown layered window, through
 // CPuckPainter::Redraw (which hands the picture over only when a pixel changed), next
 // to the parts of one redraw: painting the picture alone, and UpdateLayeredWindow
 // alone. It counts how many of the minute's pictures differ from the one before.
-//   bench_puck.exe
+//   bench_puck.exe [SECONDS]
 #include "player/PuckPainter.h"
 
 #include "fw/GdiHolders.h"
@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -23,10 +24,10 @@ double Now()
     return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
 }
 
-constexpr int kTicks = 600;               // one minute of 100-ms ticks
-constexpr int64_t kDuration = 900000000;  // 90 s in 100-ns units
-constexpr int64_t kTick = 1000000;        // 100 ms
-constexpr int64_t kStart = 150000000;     // 15 s into the item
+constexpr int kTicks = 600;            // one minute of 100-ms ticks
+int64_t kDuration = 2400000000;        // 100-ns units
+constexpr int64_t kTick = 1000000;     // 100 ms
+constexpr int64_t kStart = 150000000;  // 15 s into the item
 
 PuckFrame FrameAt(int tick)
 {
@@ -47,8 +48,9 @@ PuckFrame FrameAt(int tick)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc > 1 && std::atoi(argv[1]) > 30) kDuration = static_cast<int64_t>(std::atoi(argv[1])) * 10000000;
     ULONG_PTR token = 0;
     Gdiplus::GdiplusStartupInput input;
     Gdiplus::GdiplusStartup(&token, &input, nullptr);
@@ -114,8 +116,10 @@ int main()
         }
         DestroyWindow(window);
 
-        std::printf("the puck over one minute of playing (%d ticks of 100 ms), wall-clock time in this thread:\n",
-                    kTicks);
+        std::printf(
+            "the puck over one minute of playing a %d-second item (%d ticks of 100 ms), wall-clock time in "
+            "this thread:\n",
+            static_cast<int>(kDuration / 10000000), kTicks);
         std::printf("  pictures that differ from the one before: %d of %d\n", changed, kTicks);
         std::printf("  painting alone:            %7.1f ms per minute (%.0f us per tick)\n", paint * 1000,
                     paint / kTicks * 1e6);
