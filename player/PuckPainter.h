@@ -102,8 +102,16 @@ public:
     // Ends a passing message (double click); false when none was shown.
     bool EndMessage();
 
-    void DropButtonImage() { buttonImage_.reset(); }
-    void DropTextImage() { textImage_.reset(); }
+    void DropButtonImage()
+    {
+        buttonImage_.reset();
+        ++imageGeneration_;
+    }
+    void DropTextImage()
+    {
+        textImage_.reset();
+        ++imageGeneration_;
+    }
     bool HasButtonImage() const { return buttonImage_ != nullptr; }
     bool HasTextImage() const { return textImage_ != nullptr; }
 
@@ -126,7 +134,28 @@ public:
 private:
     struct Kit;
     struct Canvas;
+    // What the canvas's picture was made of: the cached images (counted up whenever
+    // one is made or dropped), the text line's placement, and the pixels the progress
+    // pie covered. The picture changes only with these while nothing animates.
+    struct Makings {
+        bool animating = false;
+        int step = 0;
+        uint64_t images = 0;
+        int textMode = 0;
+        int scrollOffset = 0;
+        int textImageWidth = 0;
+        int textHeight = 0;
+        bool operator==(const Makings& o) const
+        {
+            return animating == o.animating && step == o.step && images == o.images && textMode == o.textMode &&
+                   scrollOffset == o.scrollOffset && textImageWidth == o.textImageWidth && textHeight == o.textHeight;
+        }
+    };
 
+    void PaintProgress(Gdiplus::Graphics& g, const PuckFrame& frame) const;
+    // Whether Paint would paint exactly what the canvas holds from the last Redraw.
+    bool SameAsPainted(const PuckFrame& frame);
+    Makings CurrentMakings(const PuckFrame& frame) const;
     void MakeTextImage(Gdiplus::Graphics& g, const PuckFrame& frame, const Kit& kit);
     void MakeButtonImage(Gdiplus::Graphics& g, const PuckFrame& frame, const Kit& kit);
     std::unique_ptr<Gdiplus::Font> MakeFont(HDC dc) const;
@@ -143,6 +172,10 @@ private:
     // The bitmap the picture is painted into, kept between redraws: making a device
     // context and a DIB section ten times a second cost more than painting.
     std::unique_ptr<Canvas> canvas_;
+    uint64_t imageGeneration_ = 0;
+    bool painted_ = false;  // the canvas holds a picture made of painted_ makings
+    Makings paintedMakings_;
+    std::vector<uint32_t> paintedProgress_, progress_;
     // The pixels last handed to presentedTo_ with UpdateLayeredWindow.
     std::vector<uint32_t> presented_;
     HWND presentedTo_ = nullptr;

@@ -153,6 +153,15 @@ TEST_F(PuckRedrawTest, HandsOverOnlyAChangedPicture)
     EXPECT_TRUE(painter.Redraw(window, frame));
     EXPECT_TRUE(innerShown(true)) << "a changed picture was not handed over";
 
+    // The ring stays, but the shown second changes: the player drops the text image,
+    // and the new picture is handed over.
+    blank();
+    ASSERT_FALSE(innerShown(false));
+    frame.elapsedSeconds += 1;
+    painter.DropTextImage();
+    EXPECT_TRUE(painter.Redraw(window, frame));
+    EXPECT_TRUE(innerShown(true)) << "a new text line was not handed over";
+
     // A hidden window always takes the picture: it is about to be shown.
     ShowWindow(window, SW_HIDE);
     blank();
