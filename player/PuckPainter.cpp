@@ -38,6 +38,20 @@ struct CPuckPainter::Kit {
     Pen halfPen;
 };
 
+// A memory device context with a 108 by 108 32-bit DIB section selected into it.
+struct CPuckPainter::Canvas {
+    explicit Canvas(HDC screen)
+        : dc(screen), bitmap(CreateDib32(screen, kSize, kSize, &bits)), select(dc.get(), bitmap.get())
+    {
+    }
+    bool Made() const { return dc && bitmap && bits && select; }
+
+    MemoryDC dc;
+    void* bits = nullptr;
+    GdiObject<HBITMAP> bitmap;
+    ScopedSelectObject select;  // deselects before the bitmap is deleted
+};
+
 CPuckPainter::CPuckPainter() : menuFont_(ReadMenuFont()) {}
 
 CPuckPainter::~CPuckPainter() = default;
@@ -139,6 +153,7 @@ void CPuckPainter::ShowMessage(const std::wstring& text, HWND measureWindow)
     ig.DrawString(text.c_str(), length, font.get(), PointF(1.0f, 1.0f), &halfBrush);
     ig.DrawString(text.c_str(), length, font.get(), PointF(0.0f, 0.0f), &baseBrush);
     textImage_ = std::move(image);
+    ++imageGeneration_;
 }
 
 bool CPuckPainter::ScrollTick()
@@ -167,14 +182,7 @@ void CPuckPainter::Paint(Graphics& g, const PuckFrame& frame)
     else
         g.FillEllipse(&kit.halfBrush, 0, 0, 107, 107);
 
-    if (frame.hasItem && frame.duration > 0) {
-        double fraction = static_cast<double>(frame.elapsed) / static_cast<double>(frame.duration);
-        if (frame.animating) fraction *= static_cast<double>(frame.step) / kPuckOpaqueStep;
-        if (fraction != 0) {
-            SolidBrush progress{Color(colours_.baseTranslucent)};
-            g.FillPie(&progress, 1.0f, 1.0f, 105.0f, 105.0f, -90.0f, static_cast<REAL>(fraction * -360.0));
-        }
-    }
+    PaintProgress(g, frame);
 
     if (frame.animating) {
         g.FillPie(&kit.contrastBrush, 9.0f, 9.0f, 89.0f, 89.0f, -90.0f, step * -360.0f);
@@ -202,6 +210,45 @@ void CPuckPainter::Paint(Graphics& g, const PuckFrame& frame)
         g.DrawImage(buttonImage_.get(), Rect(kButtonStrip.left, kButtonStrip.top, width, height), 0, 0, width, height,
                     UnitPixel);
     }
+}
+
+void CPuckPainter::PaintProgress(Graphics& g, const PuckFrame& frame) const
+{
+    if (!frame.hasItem || frame.duration <= 0) return;
+    double fraction = static_cast<double>(frame.elapsed) / static_cast<double>(frame.duration);
+    if (frame.animating) fraction *= static_cast<double>(frame.step) / kPuckOpaqueStep;
+    if (fraction != 0) {
+        SolidBrush progress{Color(colours_.baseTranslucent)};
+        g.FillPie(&progress, 1.0f, 1.0f, 105.0f, 105.0f, -90.0f, static_cast<REAL>(fraction * -360.0));
+    }
+}
+
+bool CPuckPainter::SameAsPainted(const PuckFrame& frame)
+{
+    // The pie alone, painted as Paint paints it, costs a fraction of the whole picture.
+    const size_t count = static_cast<size_t>(kSize) * kSize;
+    progress_.assign(count, 0u);
+    {
+        Bitmap canvas(kSize, kSize, kSize * 4, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(progress_.data()));
+        if (canvas.GetLastStatus() != Ok) {
+            paintedProgress_.clear();
+            return false;
+        }
+        Graphics g(&canvas);
+        g.SetCompositingMode(CompositingModeSourceCopy);
+        PaintProgress(g, frame);
+    }
+    const Makings makings = CurrentMakings(frame);
+    const bool same = painted_ && !frame.animating && textImage_ && buttonImage_ && makings == paintedMakings_ &&
+                      progress_ == paintedProgress_;
+    paintedMakings_ = makings;
+    paintedProgress_.swap(progress_);
+    return same;
+}
+
+CPuckPainter::Makings CPuckPainter::CurrentMakings(const PuckFrame& frame) const
+{
+    return {frame.animating, frame.step, imageGeneration_, textMode_, scrollOffset_, textImageWidth_, textHeight_};
 }
 
 void CPuckPainter::MakeTextImage(Graphics& g, const PuckFrame& frame, const Kit& kit)
@@ -234,6 +281,7 @@ void CPuckPainter::MakeTextImage(Graphics& g, const PuckFrame& frame, const Kit&
         draw(kProductName);
     }
     textImage_ = std::move(image);
+    ++imageGeneration_;
 }
 
 namespace {
@@ -314,6 +362,7 @@ void CPuckPainter::MakeButtonImage(Graphics& g, const PuckFrame& frame, const Ki
         DrawGlyph(bg, region, frame, kit.baseBrush, kit.basePen, r.left + shift, r.top + shift, w, h);
     }
     buttonImage_ = std::move(image);
+    ++imageGeneration_;
 }
 
 void CPuckPainter::PaintPixels(void* bits, int stride, const PuckFrame& frame)
@@ -328,19 +377,38 @@ bool CPuckPainter::Redraw(HWND layeredWindow, const PuckFrame& frame)
 {
     ScopedDC screen(nullptr);
     if (!screen) return false;
-    MemoryDC memory(screen.get());
-    if (!memory) return false;
+    if (!canvas_) {
+        auto canvas = std::make_unique<Canvas>(screen.get());
+        if (!canvas->Made()) return false;
+        canvas_ = std::move(canvas);
+    }
+    uint32_t* pixels = static_cast<uint32_t*>(canvas_->bits);
+    const size_t count = static_cast<size_t>(kSize) * kSize;
+    if (!SameAsPainted(frame)) {
+        std::fill(pixels, pixels + count, 0u);
+        PaintPixels(pixels, kSize * 4, frame);
+        // Painting builds missing images: the picture is made of the images now held.
+        paintedMakings_ = CurrentMakings(frame);
+        painted_ = true;
+    }
 
-    void* bits = nullptr;
-    GdiObject<HBITMAP> content = CreateDib32(screen.get(), kSize, kSize, &bits);
-    if (!content) return false;
-    ScopedSelectObject select(memory.get(), content.get());
-
-    PaintPixels(bits, kSize * 4, frame);
+    // While playing, the timer asks for a picture ten times a second, but the ring
+    // moves by a pixel only every few ticks and the times change once a second; each
+    // update of a layered window costs the window system a full copy and composition.
+    // A hidden window is always updated: it is about to be shown.
+    if (layeredWindow == presentedTo_ && presented_.size() == count && IsWindowVisible(layeredWindow) &&
+        std::equal(pixels, pixels + count, presented_.begin()))
+        return true;
 
     SIZE size = {kSize, kSize};
     POINT origin = {0, 0};
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    return UpdateLayeredWindow(layeredWindow, screen.get(), nullptr, &size, memory.get(), &origin, 0, &blend,
-                               ULW_ALPHA) != FALSE;
+    if (!UpdateLayeredWindow(layeredWindow, screen.get(), nullptr, &size, canvas_->dc.get(), &origin, 0, &blend,
+                             ULW_ALPHA)) {
+        presentedTo_ = nullptr;
+        return false;
+    }
+    presented_.assign(pixels, pixels + count);
+    presentedTo_ = layeredWindow;
+    return true;
 }

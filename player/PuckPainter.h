@@ -89,7 +89,8 @@ public:
     void Paint(Gdiplus::Graphics& g, const PuckFrame& frame);
     // Paints into 108 by 108 top-down premultiplied 32-bit pixels starting transparent.
     void PaintPixels(void* bits, int stride, const PuckFrame& frame);
-    // Paints into a fresh bitmap and hands it to the layered window as its content.
+    // Paints into a fresh bitmap and hands it to the layered window as its content,
+    // unless the window is shown with exactly this picture already.
     bool Redraw(HWND layeredWindow, const PuckFrame& frame);
 
     // Shows a passing message on the text line, measured with the window's device
@@ -101,8 +102,16 @@ public:
     // Ends a passing message (double click); false when none was shown.
     bool EndMessage();
 
-    void DropButtonImage() { buttonImage_.reset(); }
-    void DropTextImage() { textImage_.reset(); }
+    void DropButtonImage()
+    {
+        buttonImage_.reset();
+        ++imageGeneration_;
+    }
+    void DropTextImage()
+    {
+        textImage_.reset();
+        ++imageGeneration_;
+    }
     bool HasButtonImage() const { return buttonImage_ != nullptr; }
     bool HasTextImage() const { return textImage_ != nullptr; }
 
@@ -124,7 +133,29 @@ public:
 
 private:
     struct Kit;
+    struct Canvas;
+    // What the canvas's picture was made of: the cached images (counted up whenever
+    // one is made or dropped), the text line's placement, and the pixels the progress
+    // pie covered. The picture changes only with these while nothing animates.
+    struct Makings {
+        bool animating = false;
+        int step = 0;
+        uint64_t images = 0;
+        int textMode = 0;
+        int scrollOffset = 0;
+        int textImageWidth = 0;
+        int textHeight = 0;
+        bool operator==(const Makings& o) const
+        {
+            return animating == o.animating && step == o.step && images == o.images && textMode == o.textMode &&
+                   scrollOffset == o.scrollOffset && textImageWidth == o.textImageWidth && textHeight == o.textHeight;
+        }
+    };
 
+    void PaintProgress(Gdiplus::Graphics& g, const PuckFrame& frame) const;
+    // Whether Paint would paint exactly what the canvas holds from the last Redraw.
+    bool SameAsPainted(const PuckFrame& frame);
+    Makings CurrentMakings(const PuckFrame& frame) const;
     void MakeTextImage(Gdiplus::Graphics& g, const PuckFrame& frame, const Kit& kit);
     void MakeButtonImage(Gdiplus::Graphics& g, const PuckFrame& frame, const Kit& kit);
     std::unique_ptr<Gdiplus::Font> MakeFont(HDC dc) const;
@@ -138,4 +169,14 @@ private:
     int textHeight_ = 18;
     int scrollOffset_ = 0;
     int scrollDelay_ = 0;
+    // The bitmap the picture is painted into, kept between redraws: making a device
+    // context and a DIB section ten times a second cost more than painting.
+    std::unique_ptr<Canvas> canvas_;
+    uint64_t imageGeneration_ = 0;
+    bool painted_ = false;  // the canvas holds a picture made of painted_ makings
+    Makings paintedMakings_;
+    std::vector<uint32_t> paintedProgress_, progress_;
+    // The pixels last handed to presentedTo_ with UpdateLayeredWindow.
+    std::vector<uint32_t> presented_;
+    HWND presentedTo_ = nullptr;
 };

@@ -110,3 +110,62 @@ TEST_F(PuckRedrawTest, FailsForAWindowThatIsNotLayered)
 }
 
 }  // namespace
+
+// The same picture is not handed to a shown window again (it would cost the window
+// system a full update ten times a second while playing); a changed one is. The window
+// is blanked behind the painter's back to see which of the two happened.
+TEST_F(PuckRedrawTest, HandsOverOnlyAChangedPicture)
+{
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(painter.Redraw(window, frame));
+    auto blank = [this] {
+        ScopedDC screen(nullptr);
+        MemoryDC memory(screen.get());
+        void* bits = nullptr;
+        GdiObject<HBITMAP> empty = CreateDib32(screen.get(), CPuckPainter::kSize, CPuckPainter::kSize, &bits);
+        ASSERT_TRUE(empty);
+        ScopedSelectObject select(memory.get(), empty.get());
+        SIZE size = {CPuckPainter::kSize, CPuckPainter::kSize};
+        POINT origin = {0, 0};
+        BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        ASSERT_TRUE(
+            UpdateLayeredWindow(window, screen.get(), nullptr, &size, memory.get(), &origin, 0, &blend, ULW_ALPHA));
+    };
+    // The inner disc's pixel, once the screen settles on being blank (want false) or not.
+    auto innerShown = [this](bool want) {
+        uint32_t pixel = 0;
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            PumpMessages();
+            pixel = Screen()[15 * CPuckPainter::kSize + 54];
+            if ((pixel != 0) == want) break;
+            Sleep(20);
+        }
+        return pixel != 0;
+    };
+    ASSERT_TRUE(innerShown(true));
+
+    blank();
+    ASSERT_FALSE(innerShown(false));
+    EXPECT_TRUE(painter.Redraw(window, frame));
+    EXPECT_FALSE(innerShown(false)) << "an unchanged picture was handed over again";
+
+    frame.elapsed = 300;  // the ring moves on
+    EXPECT_TRUE(painter.Redraw(window, frame));
+    EXPECT_TRUE(innerShown(true)) << "a changed picture was not handed over";
+
+    // The ring stays, but the shown second changes: the player drops the text image,
+    // and the new picture is handed over.
+    blank();
+    ASSERT_FALSE(innerShown(false));
+    frame.elapsedSeconds += 1;
+    painter.DropTextImage();
+    EXPECT_TRUE(painter.Redraw(window, frame));
+    EXPECT_TRUE(innerShown(true)) << "a new text line was not handed over";
+
+    // A hidden window always takes the picture: it is about to be shown.
+    ShowWindow(window, SW_HIDE);
+    blank();
+    EXPECT_TRUE(painter.Redraw(window, frame));
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    EXPECT_TRUE(innerShown(true));
+}

@@ -2,9 +2,9 @@
 # Benchmark, run by hand: the CPU time Plumora spends per minute of playing an MP3 with
 # the puck shown, next to mpv (--no-video --ao=null) on the same file, and the time from
 # start to the puck shown. Needs a build (tools/build); installs mpv if missing.
-#   tests/bench/playback.sh [seconds]
+#   bench/playback.sh [seconds]
 set -euo pipefail
-src=$(cd "$(dirname "$0")/../.." && pwd)
+src=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
 command -v mpv >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends mpv >/dev/null
 

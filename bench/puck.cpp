@@ -1,0 +1,133 @@
+// Where the puck's time goes while an item plays: one minute of the 100-ms timer's
+// redraws of an item of SECONDS (default 240), on a real shown layered window, through
+// CPuckPainter::Redraw (which hands the picture over only when a pixel changed), next
+// to the parts of one redraw: painting the picture alone, and UpdateLayeredWindow
+// alone. It counts how many of the minute's pictures differ from the one before.
+//   bench_puck.exe [SECONDS]
+#include "player/PuckPainter.h"
+
+#include "fw/GdiHolders.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+double Now()
+{
+    LARGE_INTEGER f, c;
+    QueryPerformanceFrequency(&f);
+    QueryPerformanceCounter(&c);
+    return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
+}
+
+constexpr int kTicks = 600;            // one minute of 100-ms ticks
+int64_t kDuration = 2400000000;        // 100-ns units
+constexpr int64_t kTick = 1000000;     // 100 ms
+constexpr int64_t kStart = 150000000;  // 15 s into the item
+
+PuckFrame FrameAt(int tick)
+{
+    PuckFrame frame;
+    frame.hasItem = true;
+    frame.running = true;
+    frame.duration = kDuration;
+    frame.elapsed = kStart + tick * kTick;
+    frame.elapsedSeconds = static_cast<int32_t>(frame.elapsed / 10000000);
+    frame.remainingSeconds = static_cast<int32_t>((kDuration - frame.elapsed) / 10000000);
+    frame.regions = {
+        {HOT_PLAYPAUSE, {40, 43, 69, 72}, false}, {HOT_NEXT, {74, 53, 92, 71}, false},
+        {HOT_PREVIOUS, {17, 53, 35, 71}, false},  {HOT_REPEAT, {34, 79, 52, 86}, false},
+        {HOT_SHUFFLE, {57, 79, 75, 86}, false},
+    };
+    return frame;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::atoi(argv[1]) > 30) kDuration = static_cast<int64_t>(std::atoi(argv[1])) * 10000000;
+    ULONG_PTR token = 0;
+    Gdiplus::GdiplusStartupInput input;
+    Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"PlumoraBenchPuck";
+        RegisterClassW(&wc);
+        HWND window =
+            CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW, wc.lpszClassName, L"puck", WS_POPUP, 100, 100,
+                            CPuckPainter::kSize, CPuckPainter::kSize, nullptr, nullptr, wc.hInstance, nullptr);
+        CPuckPainter painter;
+        painter.DeriveColours(RGB(0, 128, 255));
+        painter.Redraw(window, FrameAt(0));
+        ShowWindow(window, SW_SHOWNOACTIVATE);
+
+        // The pictures of the minute, and how many differ from the one before. The text
+        // image is dropped when the shown second changes, as the player does.
+        const size_t count = static_cast<size_t>(CPuckPainter::kSize) * CPuckPainter::kSize;
+        std::vector<uint32_t> previous(count), pixels(count);
+        int changed = 0;
+        double paint = 0;
+        for (int tick = 1; tick <= kTicks; ++tick) {
+            const PuckFrame frame = FrameAt(tick);
+            if (frame.elapsedSeconds != FrameAt(tick - 1).elapsedSeconds) painter.DropTextImage();
+            std::fill(pixels.begin(), pixels.end(), 0u);
+            const double t0 = Now();
+            painter.PaintPixels(pixels.data(), CPuckPainter::kSize * 4, frame);
+            paint += Now() - t0;
+            if (pixels != previous) ++changed;
+            previous.swap(pixels);
+        }
+
+        // The player's redraws over the same minute.
+        painter.DropTextImage();
+        double redraw = 0;
+        for (int tick = 1; tick <= kTicks; ++tick) {
+            const PuckFrame frame = FrameAt(tick);
+            if (frame.elapsedSeconds != FrameAt(tick - 1).elapsedSeconds) painter.DropTextImage();
+            const double t0 = Now();
+            painter.Redraw(window, frame);
+            redraw += Now() - t0;
+        }
+
+        // UpdateLayeredWindow alone, with a picture that changes every time.
+        double update = 0;
+        {
+            ScopedDC screen(nullptr);
+            MemoryDC memory(screen.get());
+            void* bits = nullptr;
+            GdiObject<HBITMAP> dib = CreateDib32(screen.get(), CPuckPainter::kSize, CPuckPainter::kSize, &bits);
+            ScopedSelectObject select(memory.get(), dib.get());
+            SIZE size = {CPuckPainter::kSize, CPuckPainter::kSize};
+            POINT origin = {0, 0};
+            BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+            for (int tick = 0; tick < kTicks; ++tick) {
+                static_cast<uint32_t*>(bits)[tick % count] = 0xFF000000u | static_cast<uint32_t>(tick);
+                const double t0 = Now();
+                UpdateLayeredWindow(window, screen.get(), nullptr, &size, memory.get(), &origin, 0, &blend, ULW_ALPHA);
+                update += Now() - t0;
+            }
+        }
+        DestroyWindow(window);
+
+        std::printf(
+            "the puck over one minute of playing a %d-second item (%d ticks of 100 ms), wall-clock time in "
+            "this thread:\n",
+            static_cast<int>(kDuration / 10000000), kTicks);
+        std::printf("  pictures that differ from the one before: %d of %d\n", changed, kTicks);
+        std::printf("  painting alone:            %7.1f ms per minute (%.0f us per tick)\n", paint * 1000,
+                    paint / kTicks * 1e6);
+        std::printf("  UpdateLayeredWindow alone: %7.1f ms per minute of updates (%.0f us each)\n", update * 1000,
+                    update / kTicks * 1e6);
+        std::printf("  CPuckPainter::Redraw:      %7.1f ms per minute (%.0f us per tick)\n", redraw * 1000,
+                    redraw / kTicks * 1e6);
+    }
+    Gdiplus::GdiplusShutdown(token);
+    return 0;
+}
