@@ -1,4 +1,5 @@
 #include "prefs/Associations.h"
+#include "prefs/ExtensionList.h"
 
 #include "settings/Settings.h"
 #include "fw/RegKey.h"
@@ -7,6 +8,9 @@
 #include <shlobj.h>
 
 const wchar_t kDefaultExts[] = L"avi,mkv,mp3,mp4,wmv,mpg,cue";
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 wide strings");
+static_assert(kRegSz == REG_SZ && kRegExpandSz == REG_EXPAND_SZ, "the registry's value types");
 
 namespace {
 
@@ -68,7 +72,7 @@ bool LoadExts(std::wstring& text)
 {
     RegKey key;
     if (key.Open(HKEY_CURRENT_USER, kSettingsKey, KEY_READ) != ERROR_SUCCESS) return false;
-    wchar_t buf[260];
+    wchar_t buf[kExtsBufferChars];
     DWORD type = 0, size = sizeof(buf);
     if (RegQueryValueExW(key.get(), L"Exts", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size) != ERROR_SUCCESS)
         return false;
@@ -77,11 +81,9 @@ bool LoadExts(std::wstring& text)
 
 bool ExtsFromValue(unsigned long type, const wchar_t* data, unsigned long size, std::wstring& text)
 {
-    if (type != REG_SZ && type != REG_EXPAND_SZ) return false;
-    if (size % sizeof(wchar_t) != 0 || size < sizeof(wchar_t)) return false;
-    size_t len = size / sizeof(wchar_t);
-    if (data[len - 1] != 0) return false;
-    text.assign(data, len - 1);
+    const std::optional<std::u16string> value = ExtsText(type, reinterpret_cast<const uint8_t*>(data), size);
+    if (!value) return false;
+    text.assign(value->begin(), value->end());
     return true;
 }
 
@@ -96,16 +98,8 @@ void SaveExts(const std::wstring& text)
 std::vector<std::wstring> SplitExtensions(const std::wstring& text)
 {
     std::vector<std::wstring> list;
-    std::wstring token;
-    for (wchar_t c : text) {
-        if (c == L',' || c == L';') {
-            if (!token.empty()) list.push_back(std::move(token));
-            token.clear();
-        } else if (c != L' ' && c != L'*' && c != L'.') {
-            token += c;
-        }
-    }
-    if (!token.empty()) list.push_back(std::move(token));
+    for (const std::u16string& ext : SplitExtensionList(std::u16string(text.begin(), text.end())))
+        list.emplace_back(ext.begin(), ext.end());
     return list;
 }
 

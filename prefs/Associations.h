@@ -9,13 +9,13 @@ extern const wchar_t kDefaultExts[];  // L"avi,mkv,mp3,mp4,wmv,mpg,cue"
 // Reads "Exts" into text. True only for a REG_SZ or REG_EXPAND_SZ value that fits
 // into 260 characters including its terminating zero and is zero-terminated.
 bool LoadExts(std::wstring& text);
-// The value rule of LoadExts for data of size bytes read as type.
+// The value rule of LoadExts for data of size bytes read as type (ExtsText).
 bool ExtsFromValue(unsigned long type, const wchar_t* data, unsigned long size, std::wstring& text);
 // Writes text as "Exts" (REG_SZ). Failures are ignored.
 void SaveExts(const std::wstring& text);
 
 // Splits text at ',' and ';', dropping ' ', '*' and '.' wherever they stand; empty
-// tokens are skipped, duplicates and letter case kept.
+// tokens are skipped, duplicates and letter case kept (SplitExtensionList).
 std::vector<std::wstring> SplitExtensions(const std::wstring& text);
 // SplitExtensions, then AssociateExtensions with the result (also when empty).
 void ParseExtensions(const std::wstring& text);

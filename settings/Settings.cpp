@@ -1,21 +1,22 @@
 #include "settings/Settings.h"
 
 #include "fw/RegKey.h"
+#include "settings/SettingBlobs.h"
 
 #include <utility>
 
 const wchar_t kSettingsKey[] = L"SOFTWARE\\Plumora";
 
+static_assert(kRegBinary == REG_BINARY && kRegDword == REG_DWORD, "the registry's value types");
+
 namespace {
 
 const wchar_t kDefaultWebsite[] = L"https://plumora.org/";
 
-// Every stored form is a run of 32-bit words: a REG_DWORD is one word, a REG_BINARY
-// value a fixed number of signed words or, for the column arrays, any number from one.
-// A codec turns a field into its words and back.
+// Every stored form is a run of 32-bit words (SettingBlobs.h). A codec turns a field into
+// its words and back; kWords is how many it reads at least.
 struct Int {
     using Value = int32_t;
-    static constexpr DWORD kType = REG_DWORD;
     static constexpr size_t kWords = 1;
     static Value FromWords(const std::vector<int32_t>& w) { return w[0]; }
     static std::vector<int32_t> ToWords(Value v) { return {v}; }
@@ -23,7 +24,6 @@ struct Int {
 
 struct Unsigned {
     using Value = uint32_t;
-    static constexpr DWORD kType = REG_DWORD;
     static constexpr size_t kWords = 1;
     static Value FromWords(const std::vector<int32_t>& w) { return static_cast<uint32_t>(w[0]); }
     static std::vector<int32_t> ToWords(Value v) { return {static_cast<int32_t>(v)}; }
@@ -32,7 +32,6 @@ struct Unsigned {
 // On when nonzero; written as 0 or 1.
 struct Flag {
     using Value = bool;
-    static constexpr DWORD kType = REG_DWORD;
     static constexpr size_t kWords = 1;
     static Value FromWords(const std::vector<int32_t>& w) { return w[0] != 0; }
     static std::vector<int32_t> ToWords(Value v) { return {v ? 1 : 0}; }
@@ -41,7 +40,6 @@ struct Flag {
 // ARGB in memory, a COLORREF on disk.
 struct Colour {
     using Value = uint32_t;
-    static constexpr DWORD kType = REG_DWORD;
     static constexpr size_t kWords = 1;
     static Value FromWords(const std::vector<int32_t>& w) { return ColorRefToArgb(static_cast<COLORREF>(w[0])); }
     static std::vector<int32_t> ToWords(Value v) { return {static_cast<int32_t>(ArgbToColorRef(v))}; }
@@ -50,7 +48,6 @@ struct Colour {
 // x, then y.
 struct Point {
     using Value = POINT;
-    static constexpr DWORD kType = REG_BINARY;
     static constexpr size_t kWords = 2;
     static Value FromWords(const std::vector<int32_t>& w) { return {w[0], w[1]}; }
     static std::vector<int32_t> ToWords(Value v) { return {static_cast<int32_t>(v.x), static_cast<int32_t>(v.y)}; }
@@ -59,7 +56,6 @@ struct Point {
 // left, top, right, bottom.
 struct Rect {
     using Value = RECT;
-    static constexpr DWORD kType = REG_BINARY;
     static constexpr size_t kWords = 4;
     static Value FromWords(const std::vector<int32_t>& w) { return {w[0], w[1], w[2], w[3]}; }
     static std::vector<int32_t> ToWords(const Value& v)
@@ -69,12 +65,9 @@ struct Rect {
     }
 };
 
-constexpr size_t kAnyWords = 0;  // one word or more
-
 struct Words {
     using Value = std::vector<int32_t>;
-    static constexpr DWORD kType = REG_BINARY;
-    static constexpr size_t kWords = kAnyWords;
+    static constexpr size_t kWords = 1;
     static Value FromWords(std::vector<int32_t> w) { return w; }
     static const Value& ToWords(const Value& v) { return v; }
 };
@@ -86,62 +79,56 @@ struct Surroundings {
     const std::vector<int32_t>* colWidths;
 };
 
-// "VidPos" and "MngrIdList" are read whatever their registry type; the size still has
-// to be the form's.
-enum class TypeRule { Checked, Unchecked };
-
 template <class Codec>
 struct Setting {
     const wchar_t* name;
-    TypeRule typeRule;
+    const BlobForm& form;
     typename Codec::Value (*fallback)(const Surroundings&);  // when missing or invalid
 };
 
-// The settings: name, stored form (the codec fixes the registry type and size), whether
-// the type is checked, and the default.
-const Setting<Point> kMainPos{L"MainPos", TypeRule::Checked, [](const Surroundings& s) {
+// The settings: name, stored form (registry type and size, and whether the type is
+// checked), and the default.
+const Setting<Point> kMainPos{L"MainPos", kMainPosForm, [](const Surroundings& s) {
                                   // The centre of the primary work area is the puck's top-left corner.
                                   return POINT{(s.work.left + s.work.right) / 2, (s.work.top + s.work.bottom) / 2};
                               }};
-const Setting<Int> kRepeat{L"Repeat", TypeRule::Checked, [](const Surroundings&) { return 0; }};
-const Setting<Flag> kShuffle{L"Shuffle", TypeRule::Checked, [](const Surroundings&) { return false; }};
-const Setting<Flag> kMainOnTop{L"MainOnTop", TypeRule::Checked, [](const Surroundings&) { return false; }};
-const Setting<Colour> kPlayerColor{L"PlayerColor", TypeRule::Checked, [](const Surroundings&) {
+const Setting<Int> kRepeat{L"Repeat", kDwordForm, [](const Surroundings&) { return 0; }};
+const Setting<Flag> kShuffle{L"Shuffle", kDwordForm, [](const Surroundings&) { return false; }};
+const Setting<Flag> kMainOnTop{L"MainOnTop", kDwordForm, [](const Surroundings&) { return false; }};
+const Setting<Colour> kPlayerColor{L"PlayerColor", kDwordForm, [](const Surroundings&) {
                                        return ColorRefToArgb(0xFF8000);  // red 0, green 128, blue 255
                                    }};
-const Setting<Int> kWheelSeeking{L"WheelSeeking", TypeRule::Checked, [](const Surroundings&) { return 2; }};
-const Setting<Int> kVidRenderer{L"VidRenderer", TypeRule::Checked, [](const Surroundings&) { return 0; }};  // EVR
-const Setting<Point> kVidPos{L"VidPos", TypeRule::Unchecked, [](const Surroundings&) { return POINT{-1, -1}; }};
-const Setting<Flag> kVidOnTop{L"VidOnTop", TypeRule::Checked, [](const Surroundings&) { return false; }};
-const Setting<Rect> kMngrRect{L"MngrRect", TypeRule::Checked, [](const Surroundings& s) {
+const Setting<Int> kWheelSeeking{L"WheelSeeking", kDwordForm, [](const Surroundings&) { return 2; }};
+const Setting<Int> kVidRenderer{L"VidRenderer", kDwordForm, [](const Surroundings&) { return 0; }};  // EVR
+const Setting<Point> kVidPos{L"VidPos", kVidPosForm, [](const Surroundings&) { return POINT{-1, -1}; }};
+const Setting<Flag> kVidOnTop{L"VidOnTop", kDwordForm, [](const Surroundings&) { return false; }};
+const Setting<Rect> kMngrRect{L"MngrRect", kMngrRectForm, [](const Surroundings& s) {
                                   // 560 by 510 centred in the work area.
                                   const LONG cx = (s.work.left + s.work.right) / 2;
                                   const LONG cy = (s.work.top + s.work.bottom) / 2;
                                   return RECT{cx - 280, cy - 255, cx + 280, cy + 255};
                               }};
-const Setting<Words> kMngrColOrder{L"MngrColOrder", TypeRule::Checked,
+const Setting<Words> kMngrColOrder{L"MngrColOrder", kMngrColumnsForm,
                                    [](const Surroundings&) { return std::vector<int32_t>{1, 2, 0, 3, 4, 5}; }};
-const Setting<Words> kMngrColWidth{L"MngrColWidth", TypeRule::Checked,
+const Setting<Words> kMngrColWidth{L"MngrColWidth", kMngrColumnsForm,
                                    [](const Surroundings& s) { return *s.colWidths; }};
-const Setting<Unsigned> kMngrIdList{L"MngrIdList", TypeRule::Unchecked, [](const Surroundings&) { return 1u; }};
+const Setting<Unsigned> kMngrIdList{L"MngrIdList", kMngrIdListForm, [](const Surroundings&) { return 1u; }};
 
-// The words of a value of exactly words × 4 bytes (any positive multiple of 4 for
-// kAnyWords) and, when checked, of the type.
-bool QueryWords(const RegKey& key, const wchar_t* name, DWORD type, TypeRule rule, size_t words,
-                std::vector<int32_t>& out)
+// The words of a value that has the form; type and size are asked first, so a value of
+// another size is never read.
+bool QueryWords(const RegKey& key, const wchar_t* name, const BlobForm& form, std::vector<int32_t>& out)
 {
     if (!key) return false;
     DWORD actualType = 0, size = 0;
     if (RegQueryValueExW(key.get(), name, nullptr, &actualType, nullptr, &size) != ERROR_SUCCESS) return false;
-    if (rule == TypeRule::Checked && actualType != type) return false;
-    if (words == kAnyWords ? size == 0 || size % 4 != 0 : size != words * 4) return false;
-    std::vector<int32_t> values(size / 4);
+    if (!FitsForm(form, actualType, size)) return false;
+    std::vector<BYTE> bytes(size);
     DWORD read = size;
-    if (RegQueryValueExW(key.get(), name, nullptr, &actualType, reinterpret_cast<BYTE*>(values.data()), &read) !=
-            ERROR_SUCCESS ||
-        read != size || (rule == TypeRule::Checked && actualType != type))
+    if (RegQueryValueExW(key.get(), name, nullptr, &actualType, bytes.data(), &read) != ERROR_SUCCESS || read != size)
         return false;
-    out = std::move(values);
+    std::optional<std::vector<int32_t>> words = DecodeWords(form, actualType, bytes.data(), read);
+    if (!words) return false;
+    out = std::move(*words);
     return true;
 }
 
@@ -149,7 +136,7 @@ template <class Codec>
 typename Codec::Value Read(const RegKey& key, const Setting<Codec>& setting, const Surroundings& around)
 {
     std::vector<int32_t> words;
-    if (!QueryWords(key, setting.name, Codec::kType, setting.typeRule, Codec::kWords, words))
+    if (!QueryWords(key, setting.name, setting.form, words) || words.size() < Codec::kWords)
         return setting.fallback(around);
     return Codec::FromWords(std::move(words));
 }
@@ -159,10 +146,12 @@ template <class Codec>
 void Write(const RegKey& key, const Setting<Codec>& setting, const typename Codec::Value& value)
 {
     const std::vector<int32_t>& words = Codec::ToWords(value);
-    if constexpr (Codec::kType == REG_DWORD)
+    if (setting.form.type == kRegDword) {
         key.SetDword(setting.name, static_cast<DWORD>(words[0]));
-    else
-        key.SetBinary(setting.name, words.data(), static_cast<DWORD>(words.size() * sizeof(int32_t)));
+    } else {
+        const std::vector<uint8_t> bytes = EncodeWords(words);
+        key.SetBinary(setting.name, bytes.data(), static_cast<DWORD>(bytes.size()));
+    }
 }
 
 RegKey OpenForReading()

@@ -44,7 +44,9 @@ const uint8_t* TagSource::Get(uint64_t offset, size_t size)
 {
     if (const uint8_t* p = Find(offset, size)) return size ? p : &kNothing;
     if (lengthKnown_ && (offset > length_ || size > length_ - offset)) return nullptr;
-    if (size == 0) return &kNothing;
+    // An empty range is in the file when the byte before it is. Whether the length is
+    // known yet must not decide it, or the block size would change what is read.
+    if (size == 0) return offset == 0 || Get(offset - 1, 1) ? &kNothing : nullptr;
     return Load(offset, size);
 }
 

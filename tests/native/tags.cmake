@@ -5,6 +5,14 @@ set(PLUMORA_TAG_SOURCES ${PLUMORA_MEDIA_PORTABLE_SOURCES})
 plumora_native_test(tags_test tags_test.cpp tags_io.cpp ${PLUMORA_TAG_SOURCES})
 
 plumora_fuzzer(fuzz_tags tags_fuzz.cpp ${PLUMORA_TAG_SOURCES})
+# One target per format, each calling that format's reader alone (tag_<format>_fuzz.cpp),
+# so that every reader gets the whole of a run and not the share the content sniffing
+# of ReadTags leaves it.
+foreach(format id3 mpeg ape asf matroska mp4 ogg flac riff)
+  plumora_fuzzer(fuzz_${format} tag_${format}_fuzz.cpp ${PLUMORA_TAG_SOURCES})
+  target_compile_options(fuzz_${format}
+                         PRIVATE -fsanitize-coverage-ignorelist=${CMAKE_CURRENT_LIST_DIR}/tag_plumbing.ignorelist)
+endforeach()
 
 # TagLib (Debian's libtag1-dev, which tools/setup installs) is the reference the core
 # is compared with, and Python 3 with ffmpeg writes the corpus.

@@ -261,6 +261,20 @@ TEST(TagSourceReads, BlockSizeDoesNotChangeWhatIsRead)
         EXPECT_EQ(Fields(ReadBytes(file, block).info), whole) << block;
 }
 
+// An empty range past the end of the file is not in it, also before anything has told
+// the file's length (a read that begins at the end tells nothing).
+TEST(TagSourceReads, AnEmptyRangePastTheEndIsNotInTheFile)
+{
+    const Bytes file(100, 'x');
+    for (size_t block : {1, 7, 4096}) {
+        TagMemoryBytes bytes(reinterpret_cast<const uint8_t*>(file.data()), file.size());
+        TagSource source(bytes, block);
+        EXPECT_EQ(source.Get(102, 0), nullptr) << block;
+        EXPECT_NE(source.Get(100, 0), nullptr) << block;
+        EXPECT_NE(source.Get(0, 0), nullptr) << block;
+    }
+}
+
 // ---------------------------------------------------------------- ID3v2
 
 TEST(Id3v2, FrameWalkStopsAtTheFirstBrokenFrameAndKeepsWhatCameBefore)
@@ -724,6 +738,18 @@ TEST(Asf, MalformedObjects)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Fields(c.file), c.fields) << c.name;
+}
+
+// Found by fuzz_asf: a second content description cut by the end of the file, its
+// title running past the end and its empty author just beyond. Read in small blocks
+// the empty author used to count as there and replace the first one's.
+TEST(Asf, AnObjectCutByTheEndReadsTheSameInAnyBlocks)
+{
+    Bytes cut = kAsfContent + Le64(24 + 10 + 2) + Le16(2) + Le16(0) + Bytes(6, '\0');
+    Bytes body = ContentDescription("Title", "Author") + cut;
+    Bytes file = kAsfHeader + Le64(30 + body.size() + 2) + Le32(2) + "\1\2" + body;
+    for (size_t block : {size_t(1), size_t(7), size_t(64), TagSource::kBlockSize})
+        EXPECT_EQ(Fields(ReadBytes(file, block).info), "Title|Author||0") << block;
 }
 
 // ---------------------------------------------------------------- WAVE and AIFF
