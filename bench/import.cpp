@@ -8,6 +8,7 @@
 // 128 bytes, the least any tag reader must do. Rounds alternate between the two; the
 // best of each is printed, with the line bench/run reads:
 //   @result import <seconds> <floor seconds> <goal ratio> s
+#include "bench/BenchSupport.h"
 #include "manager/ManagerUi.h"
 #include "manager/MngrThr.h"
 #include "manager/SharedState.h"
@@ -29,19 +30,8 @@
 
 namespace {
 
-double Now()
-{
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
-
-// The best of the rounds: other work on the machine only ever adds time.
-double Best(const std::vector<double>& v)
-{
-    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
-}
+using bench::Best;
+using bench::Now;
 
 bool EndsWith(const std::wstring& s, const wchar_t* tail)
 {

@@ -11,6 +11,7 @@
 //   tools/wine-test build/bin/bench_manager_list.exe [count [files]]
 // Files 0 leaves the add out. With PLUMORA_BENCH_QUERIES set it also times stepping
 // through a few shapes of the query without reading the rows.
+#include "bench/BenchSupport.h"
 #include "manager/MngrThr.h"
 #include "manager/SharedState.h"
 #include "manager/model/ItemTable.h"
@@ -33,29 +34,13 @@
 
 namespace {
 
-double Now()
-{
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
+using bench::NoHost;
+using bench::Now;
 
 double Ms(double from, double to)
 {
     return (to - from) * 1000.0;
 }
-
-class NoHost : public ModelHost {
-public:
-    void PostPlay(std::unique_ptr<NowPlaying>) override {}
-    void PostStop() override {}
-    bool ShuffleOn() const override { return false; }
-    bool HasManagerWindow() const override { return false; }
-    void RedrawItemRows(int32_t) override {}
-    void RefreshListView(uint32_t, size_t) override {}
-    void AddListTab(uint32_t, const std::wstring&) override {}
-};
 
 void DeleteDatabase(const std::wstring& path)
 {

@@ -4,6 +4,7 @@
 // to the parts of one redraw: painting the picture alone, and UpdateLayeredWindow
 // alone. It counts how many of the minute's pictures differ from the one before.
 //   bench_puck.exe [SECONDS]
+#include "bench/BenchSupport.h"
 #include "player/PuckPainter.h"
 
 #include "fw/GdiHolders.h"
@@ -16,13 +17,7 @@
 
 namespace {
 
-double Now()
-{
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
+using bench::Now;
 
 constexpr int kTicks = 600;            // one minute of 100-ms ticks
 int64_t kDuration = 2400000000;        // 100-ns units

@@ -9,6 +9,7 @@
 //   @result store_append <s> <bare s> 1.10 s
 //   @result store_load <ms> - 200 ms
 //   @result store_memory <MB> - 60 MB
+#include "bench/BenchSupport.h"
 #include "manager/model/ItemTable.h"
 #include "manager/model/PlayModel.h"
 #include "store/LocalDrive.h"
@@ -29,19 +30,9 @@
 
 namespace {
 
-double Now()
-{
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
-
-// The best of the rounds: other work on the machine only ever adds time.
-double Best(const std::vector<double>& v)
-{
-    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
-}
+using bench::Best;
+using bench::NoHost;
+using bench::Now;
 
 // Private bytes: PrivateUsage where the system fills it in. Wine 8 leaves it 0 (it
 // takes the figure from swap use), so there the committed private regions of the
@@ -71,17 +62,6 @@ void DeleteDatabase(const std::wstring& path)
     for (const wchar_t* suffix : {L"", L"-wal", L"-shm"})
         DeleteFileW((path + suffix).c_str());
 }
-
-class NoHost : public ModelHost {
-public:
-    void PostPlay(std::unique_ptr<NowPlaying>) override {}
-    void PostStop() override {}
-    bool ShuffleOn() const override { return false; }
-    bool HasManagerWindow() const override { return false; }
-    void RedrawItemRows(int32_t) override {}
-    void RefreshListView(uint32_t, size_t) override {}
-    void AddListTab(uint32_t, const std::wstring&) override {}
-};
 
 // Entries with texts like a music collection's, none stored yet.
 std::vector<PlayEntry> MakeEntries(int count)

@@ -4,6 +4,7 @@
 //   wine build/bin/bench_tags.exe 'Z:\tmp\tagbench' [rounds]
 // TagLib has no Windows build here; tests/native/tags_bench reads the same corpus with
 // the core and TagLib natively.
+#include "bench/BenchSupport.h"
 #include "manager/media/TagFile.h"
 #include "manager/media/TagFileBytes.h"
 #include "manager/media/TagReader.h"
@@ -19,6 +20,8 @@
 #include <vector>
 
 namespace {
+
+using bench::Now;
 
 // One call the reader made: a read of size bytes at offset, or (size 0) a length query.
 struct Call {
@@ -58,14 +61,6 @@ HANDLE OpenForReading(const std::wstring& path)
 {
     return CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-double Now()
-{
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
 }
 
 std::vector<std::wstring> ListFiles(const std::wstring& dir)

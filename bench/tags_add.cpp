@@ -7,6 +7,7 @@
 //   python3 tests/manager/media/make_corpus.py --bench 2000 /tmp/tagbench
 //   tools/wine-test build/bin/bench_tags_add.exe 'Z:\tmp\tagbench' [count]
 // The files of the folder are named again and again until count (default 10000).
+#include "bench/BenchSupport.h"
 #include "manager/media/CueFile.h"
 #include "manager/media/MediaInfo.h"
 #include "manager/media/TagFile.h"
@@ -25,6 +26,8 @@
 #include <vector>
 
 namespace {
+
+using bench::Now;
 
 std::wstring DatabasePath()
 {
@@ -55,14 +58,6 @@ int QueueRows()
     }
     sqlite3_close(db);
     return rows;
-}
-
-double Now()
-{
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
 }
 
 // Seconds from the program's start until its queue holds rows entries; < 0 on time-out.
