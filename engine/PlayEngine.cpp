@@ -3,6 +3,46 @@
 
 #include "engine/PlayEngineHost.h"
 
+#include <vector>
+
+namespace {
+
+// Appends the filter's output pins that are not connected.
+HRESULT AddUnconnectedOutputPins(IBaseFilter* filter, std::vector<ComPtr<IPin>>* pins)
+{
+    ComPtr<IEnumPins> all;
+    RETURN_IF_FAILED(filter->EnumPins(all.ReleaseAndGetAddressOf()));
+    ComPtr<IPin> pin;
+    while (all->Next(1, pin.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
+        PIN_DIRECTION direction;
+        if (FAILED(pin->QueryDirection(&direction)) || direction != PINDIR_OUTPUT) continue;
+        ComPtr<IPin> peer;
+        if (pin->ConnectedTo(peer.ReleaseAndGetAddressOf()) == VFW_E_NOT_CONNECTED) pins->push_back(pin);
+    }
+    return S_OK;
+}
+
+// The output pins of one filter, or of every filter in the graph, that are not connected.
+HRESULT FindUnconnectedOutputPins(IBaseFilter* filter, std::vector<ComPtr<IPin>>* pins)
+{
+    pins->clear();
+    return AddUnconnectedOutputPins(filter, pins);
+}
+
+HRESULT FindUnconnectedOutputPins(IGraphBuilder* graph, std::vector<ComPtr<IPin>>* pins)
+{
+    pins->clear();
+    ComPtr<IEnumFilters> filters;
+    RETURN_IF_FAILED(graph->EnumFilters(filters.ReleaseAndGetAddressOf()));
+    ComPtr<IBaseFilter> filter;
+    while (filters->Next(1, filter.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
+        RETURN_IF_FAILED(AddUnconnectedOutputPins(filter.Get(), pins));
+    }
+    return S_OK;
+}
+
+}  // namespace
+
 CPlayEngine::CPlayEngine(HWND notifyWindow, CPlayEngineHost& host) : notifyWindow_(notifyWindow), host_(host) {}
 
 CPlayEngine::~CPlayEngine()
@@ -98,9 +138,8 @@ HRESULT CPlayEngine::RenderSource(IBaseFilter* source)
     ComPtr<IFilterGraph2> graph2;
     RETURN_IF_FAILED(graph_->QueryInterface(IID_PPV_ARGS(graph2.ReleaseAndGetAddressOf())));
 
-    // Without a video renderer the video stream simply stays unrendered, and without
-    // the sound renderer the sound; neither failure ends the rendering.
-    CreateVideoRenderer();
+    // Without the sound renderer the sound stays unrendered, and without a video
+    // renderer the video; neither failure ends the rendering.
     ComPtr<IBaseFilter> audio;
     if (SUCCEEDED(CoCreateInstance(CLSID_DSoundRender, nullptr, CLSCTX_INPROC_SERVER,
                                    IID_PPV_ARGS(audio.ReleaseAndGetAddressOf()))) &&
@@ -110,15 +149,26 @@ HRESULT CPlayEngine::RenderSource(IBaseFilter* source)
 
     // Only renderers already in the graph are used, so video can reach only our video
     // renderer (windowless, in the video window) and sound only our sound renderer.
-    ComPtr<IEnumPins> pins;
-    RETURN_IF_FAILED(source->EnumPins(pins.ReleaseAndGetAddressOf()));
+    // The sound goes first. A video renderer starts Direct3D and wants the video window,
+    // which takes seconds, so it is made only when a stream is left over after that:
+    // for files with video, not for music.
+    std::vector<ComPtr<IPin>> pins;
+    RETURN_IF_FAILED(FindUnconnectedOutputPins(source, &pins));
     bool anyRendered = false;
-    ComPtr<IPin> pin;
-    while (pins->Next(1, pin.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
+    for (const ComPtr<IPin>& pin : pins) {
         if (SUCCEEDED(graph2->RenderEx(pin.Get(), AM_RENDEREX_RENDERTOEXISTINGRENDERERS, nullptr))) anyRendered = true;
     }
+    std::vector<ComPtr<IPin>> left;
+    RETURN_IF_FAILED(FindUnconnectedOutputPins(graph_.Get(), &left));
+    if (!left.empty() && SUCCEEDED(CreateVideoRenderer())) {
+        for (const ComPtr<IPin>& pin : left) {
+            if (SUCCEEDED(graph2->RenderEx(pin.Get(), AM_RENDEREX_RENDERTOEXISTINGRENDERERS, nullptr))) {
+                anyRendered = true;
+            }
+        }
+        RETURN_IF_FAILED(renderer_->RemoveIfUnconnected(graph_.Get()));
+    }
 
-    if (renderer_) RETURN_IF_FAILED(renderer_->RemoveIfUnconnected(graph_.Get()));
     if (audio) {
         bool removed = false;
         RETURN_IF_FAILED(RemoveFilterIfUnconnected(graph_.Get(), audio.Get(), &removed));

@@ -59,8 +59,9 @@ public:
     // and the video window is destroyed.
     HRESULT OpenFile(const wchar_t* path);
     // Renders every output pin of source to the renderers the engine puts into the
-    // graph beforehand, and removes those that stay unconnected. VFW_E_CANNOT_RENDER
-    // when no pin could be rendered.
+    // graph, and removes those that stay unconnected: the sound renderer first, then,
+    // only when some stream is left unrendered, a video renderer (CreateVideoRenderer).
+    // VFW_E_CANNOT_RENDER when no pin could be rendered.
     HRESULT RenderSource(IBaseFilter* source);
     // Walks the renderer kinds from the configured one upward until one can be added
     // to the graph. E_FAIL when no kind was tried.

@@ -199,7 +199,10 @@ protected:
         return v;
     }
 
-    // Picks colour in the colour dialog that "Change..." opens, pressing OK.
+    // Picks colour in the colour dialog that "Change..." opens, pressing OK. The page takes
+    // the colour after the dialog's window is gone, on its own thread: this returns once the
+    // sheet shows the change (Apply enabled), or after ten seconds, leaving the caller to
+    // find Apply still disabled.
     static void PickColour(HWND sheet, HWND general, COLORREF colour)
     {
         PostMessageW(GetDlgItem(general, IDC_CHANGE_COLOR), BM_CLICK, 0, 0);
@@ -211,6 +214,7 @@ protected:
         SetDlgItemInt(dlg, 708, GetBValue(colour), FALSE);
         PostMessageW(dlg, WM_COMMAND, IDOK, 0);
         ASSERT_TRUE(WaitFor([&] { return !IsWindow(dlg); }));
+        WaitFor([&] { return ApplyEnabled(sheet); });
     }
 
     TestApp app_;

@@ -207,25 +207,21 @@ TEST_F(RendererTest, VmrSevenShowsThePicture)
     EXPECT_TRUE(videotest::WaitForQuadrants(WindowRect()));
 }
 
-TEST_F(RendererTest, SoundOnlyRemovesTheRendererAndTheVideoWindow)
+TEST_F(RendererTest, SoundOnlyMakesNoRendererAndNoVideoWindow)
 {
     for (int index : {0, 1}) {
         SCOPED_TRACE(index);
         host_.rendererIndex = index;
-        host_.windowDestroys = 0;
+        host_.windowRequests = 0;
         ASSERT_EQ(Hex(S_OK), Hex(engine_->OpenFile(Media(L"tone.wav").c_str())));
-        CVideoRenderer* renderer = engine_->GetRenderer();
-        ASSERT_NE(nullptr, renderer);  // configured, then found unconnected
-        EXPECT_FALSE(renderer->HasVideo());
+        EXPECT_EQ(0, host_.windowRequests);
+        // The sound took every stream, so no video renderer was made.
+        EXPECT_EQ(nullptr, engine_->GetRenderer());
         EXPECT_FALSE(FilterNamed(L"EVR"));
         EXPECT_FALSE(FilterNamed(L"VMR-9"));
         EXPECT_TRUE(FilterNamed(L"Audio Renderer"));
-        EXPECT_EQ(1, host_.windowDestroys);
         EXPECT_EQ(nullptr, host_.window);
         EXPECT_TRUE(host_.fits.empty());
-        SIZE native;
-        SIZE aspect;
-        EXPECT_EQ(Hex(E_FAIL), Hex(renderer->GetNativeSize(&native, &aspect)));
         ASSERT_HRESULT_SUCCEEDED(engine_->Run());
     }
 }

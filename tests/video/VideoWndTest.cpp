@@ -323,8 +323,7 @@ TEST_F(VideoWndTest, SoundOnlyMediumTakesTheVideoWindowAway)
     Play(L"tone.wav");
     ASSERT_TRUE(Pump([] { return VideoWindow() == nullptr; }));
     ASSERT_TRUE(Pump([] { return MainFrame->Engine()->GetState() == CPlayEngine::STATE_RUNNING; }));
-    ASSERT_NE(nullptr, MainFrame->Engine()->GetRenderer());
-    EXPECT_FALSE(MainFrame->Engine()->GetRenderer()->HasVideo());
+    EXPECT_EQ(nullptr, MainFrame->Engine()->GetRenderer());
     EXPECT_EQ(L"tone", MainFrame->MenuHeaderText());  // no zoom shown without video
 }
 
