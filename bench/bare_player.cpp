@@ -2,12 +2,16 @@
 // DirectShow graph for the file (CoCreateInstance of the filter graph, RenderFile),
 // runs it and waits until the stream ends; with --window it then also shows a small
 // plain window titled "bare - Bench", which bench/run waits for as it waits for the
-// puck. Run by bench/run:
-//   bench_bare_player.exe [--window] FILE
+// puck. With --asf the graph reads the file through the Windows Media ASF reader and
+// renders its pins, as the program does for MP3 files, instead of RenderFile's source
+// filter: the difference between the two graphs, apart from the program. Run by
+// bench/run:
+//   bench_bare_player.exe [--window] [--asf] FILE
 #include <windows.h>
 
 #include <dshow.h>
 #include <shellapi.h>
+#include <wmsdkidl.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -40,6 +44,30 @@ HWND ShowPlainWindow()
     return hwnd;
 }
 
+// The ASF reader with the file loaded and each of its pins rendered.
+HRESULT RenderThroughAsfReader(IGraphBuilder* graph, const wchar_t* file)
+{
+    IBaseFilter* reader = nullptr;
+    HRESULT hr = CoCreateInstance(CLSID_WMAsfReader, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                  reinterpret_cast<void**>(&reader));
+    if (FAILED(hr)) return hr;
+    IFileSourceFilter* source = nullptr;
+    IEnumPins* pins = nullptr;
+    if (SUCCEEDED(hr = graph->AddFilter(reader, nullptr)) &&
+        SUCCEEDED(hr = reader->QueryInterface(IID_IFileSourceFilter, reinterpret_cast<void**>(&source))) &&
+        SUCCEEDED(hr = source->Load(file, nullptr)) && SUCCEEDED(hr = reader->EnumPins(&pins))) {
+        IPin* pin = nullptr;
+        while (pins->Next(1, &pin, nullptr) == S_OK) {
+            if (FAILED(graph->Render(pin))) hr = VFW_S_PARTIAL_RENDER;
+            pin->Release();
+        }
+    }
+    if (pins) pins->Release();
+    if (source) source->Release();
+    reader->Release();
+    return hr;
+}
+
 }  // namespace
 
 int main()
@@ -47,16 +75,19 @@ int main()
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     bool window = false;
+    bool asf = false;
     std::wstring file;
     for (int i = 1; i < argc; ++i) {
         if (wcscmp(argv[i], L"--window") == 0)
             window = true;
+        else if (wcscmp(argv[i], L"--asf") == 0)
+            asf = true;
         else
             file = argv[i];
     }
     LocalFree(argv);
     if (file.empty()) {
-        std::fprintf(stderr, "usage: bench_bare_player.exe [--window] FILE\n");
+        std::fprintf(stderr, "usage: bench_bare_player.exe [--window] [--asf] FILE\n");
         return 2;
     }
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
@@ -66,7 +97,7 @@ int main()
     int code = 1;
     if (SUCCEEDED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
                                    reinterpret_cast<void**>(&graph))) &&
-        SUCCEEDED(graph->RenderFile(file.c_str(), nullptr)) &&
+        SUCCEEDED(asf ? RenderThroughAsfReader(graph, file.c_str()) : graph->RenderFile(file.c_str(), nullptr)) &&
         SUCCEEDED(graph->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&control))) &&
         SUCCEEDED(graph->QueryInterface(IID_IMediaEvent, reinterpret_cast<void**>(&events))) &&
         SUCCEEDED(control->Run())) {
