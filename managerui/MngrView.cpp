@@ -93,19 +93,38 @@ void CMngrView::ClearSelection()
     ListView_SetItemState(hwnd_, -1, 0, LVIS_SELECTED);
 }
 
-void CMngrView::BuildTexts(PlayItem& item)
+namespace {
+
+// Formats into text (size characters with the terminator), cutting what does not fit.
+template <typename... Args>
+void FormatCell(wchar_t* text, size_t size, const wchar_t* format, Args... args)
 {
-    if (item.textsBuilt) return;
-    item.textsBuilt = true;
-    wchar_t text[32];
-    if (item.track != 0) {
-        swprintf(text, 32, L"%lu", static_cast<unsigned long>(item.track));
-        item.trackText = text;
-    }
-    if (item.duration != 0) {
-        const auto seconds = static_cast<uint32_t>(item.duration / 10000000);
-        swprintf(text, 32, L"%lu:%02i", static_cast<unsigned long>(seconds / 60), static_cast<int>(seconds % 60));
-        item.durationText = text;
+    if (size == 0) return;
+    wchar_t whole[32];
+    if (swprintf(whole, 32, format, args...) < 0) whole[0] = L'\0';
+    size_t i = 0;
+    for (; i + 1 < size && whole[i] != L'\0'; ++i)
+        text[i] = whole[i];
+    text[i] = L'\0';
+}
+
+}  // namespace
+
+void CMngrView::TrackText(uint32_t track, wchar_t* text, size_t size)
+{
+    if (track != 0)
+        FormatCell(text, size, L"%lu", static_cast<unsigned long>(track));
+    else if (size > 0)
+        text[0] = L'\0';
+}
+
+void CMngrView::DurationText(int64_t duration, wchar_t* text, size_t size)
+{
+    if (duration != 0) {
+        const auto seconds = static_cast<uint32_t>(duration / 10000000);
+        FormatCell(text, size, L"%lu:%02i", static_cast<unsigned long>(seconds / 60), static_cast<int>(seconds % 60));
+    } else if (size > 0) {
+        text[0] = L'\0';
     }
 }
 
@@ -116,8 +135,8 @@ void CMngrView::OnGetDispInfo(NMLVDISPINFOW& info)
         static_cast<size_t>(cell.iItem) >= shownList_->Count())
         return;
     const PlayEntry& entry = shownList_->At(static_cast<size_t>(cell.iItem));
-    PlayItem& item = *entry.item;
-    BuildTexts(item);
+    const PlayItem& item = *entry.item;
+    const size_t room = cell.cchTextMax > 0 ? static_cast<size_t>(cell.cchTextMax) : 0;
     // The control only reads the text, and only before the next notification.
     static wchar_t playing[] = L"P";
     static wchar_t excluded[] = L"-";
@@ -134,7 +153,7 @@ void CMngrView::OnGetDispInfo(NMLVDISPINFOW& info)
             break;
         }
         case ColTrack:
-            cell.pszText = const_cast<wchar_t*>(item.trackText.c_str());
+            if (cell.pszText) TrackText(item.track, cell.pszText, room);
             break;
         case ColAlbum:
             cell.pszText = const_cast<wchar_t*>(item.album.c_str());
@@ -143,7 +162,7 @@ void CMngrView::OnGetDispInfo(NMLVDISPINFOW& info)
             cell.pszText = const_cast<wchar_t*>(item.artist.c_str());
             break;
         case ColDuration:
-            cell.pszText = const_cast<wchar_t*>(item.durationText.c_str());
+            if (cell.pszText) DurationText(item.duration, cell.pszText, room);
             break;
         default:
             break;

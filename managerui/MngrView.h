@@ -73,10 +73,12 @@ public:
     // not one of the list's.
     bool OnCmdMsg(UINT id, CCmdUI* ui);
 
-    // Fills an item's track and duration texts once, until the model clears textsBuilt:
-    // "%lu" of a track number, "%lu:%02i" of whole minutes and seconds of a duration
-    // (minutes are not wrapped into hours). A zero leaves its text as it was.
-    static void BuildTexts(PlayItem& item);
+    // The track and duration cells' texts, written into the list's buffer of size
+    // characters (cut to fit) whenever a row is drawn, so that no item keeps them: "%lu"
+    // of a track number, "%lu:%02i" of whole minutes and seconds of a duration (minutes
+    // are not wrapped into hours); empty for 0.
+    static void TrackText(uint32_t track, wchar_t* text, size_t size);
+    static void DurationText(int64_t duration, wchar_t* text, size_t size);
 
     // The row before which dragged rows would be dropped; the row count means after the
     // last row, -1 no mark. Kept and drawn by the drag and drop code.

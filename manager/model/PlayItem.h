@@ -17,7 +17,4 @@ struct PlayItem {
     std::wstring album;
     std::wstring artist;
     int32_t refs = 0;
-    bool textsBuilt = false;  // trackText and durationText are current
-    std::wstring trackText;
-    std::wstring durationText;
 };

@@ -234,7 +234,6 @@ void PlayModel::SetCurrentDuration(uint64_t ticket, int64_t duration)
     PlayItem& item = *queue->At(curIndex).item;
     if (item.duration > 0) return;
     item.duration = duration;
-    item.textsBuilt = false;
     RedrawItemRows(curItemId);
     store->SetItemDuration(item);
 }

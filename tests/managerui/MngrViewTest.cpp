@@ -56,24 +56,21 @@ TEST(MngrViewTexts, TrackAndDurationTexts)
         {4294967295u, 5, L"4294967295", L"0:00"},
     };
     for (const Case& c : cases) {
-        PlayItem item;
-        item.track = c.track;
-        item.duration = c.duration;
-        CMngrView::BuildTexts(item);
-        EXPECT_TRUE(item.textsBuilt);
-        EXPECT_EQ(item.trackText, c.trackText);
-        EXPECT_EQ(item.durationText, c.durationText);
+        wchar_t track[260];
+        wchar_t duration[260];
+        wmemset(track, L'x', 260);
+        wmemset(duration, L'x', 260);
+        CMngrView::TrackText(c.track, track, 260);
+        CMngrView::DurationText(c.duration, duration, 260);
+        EXPECT_STREQ(track, c.trackText);
+        EXPECT_STREQ(duration, c.durationText);
     }
-    // Built once: a later change shows only after the model clears textsBuilt.
-    PlayItem item;
-    item.duration = 600000000;
-    CMngrView::BuildTexts(item);
-    item.duration = 1200000000;
-    CMngrView::BuildTexts(item);
-    EXPECT_EQ(item.durationText, L"1:00");
-    item.textsBuilt = false;
-    CMngrView::BuildTexts(item);
-    EXPECT_EQ(item.durationText, L"2:00");
+    // A buffer too small takes what fits; one of no characters is left alone.
+    wchar_t small[4] = {L'x', L'x', L'x', L'x'};
+    CMngrView::DurationText(37250000000, small, 3);
+    EXPECT_STREQ(small, L"62");
+    CMngrView::TrackText(12345, small, 0);
+    EXPECT_STREQ(small, L"62");
 }
 
 TEST_F(MngrViewTest, CellsShowTheItemsAndThePlayingMarkInEveryList)

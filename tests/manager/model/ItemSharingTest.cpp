@@ -49,6 +49,41 @@ TEST(ItemTableTest, ANewIdMovesTheItemInTheTable)
     EXPECT_EQ(ItemTable::Count(), 0u);
 }
 
+TEST(ItemTableTest, EveryItemStaysFoundWhileOthersComeAndGo)
+{
+    // Enough items for the table to grow several times and for runs of neighbours to
+    // wrap around its end; freed in a scrambled order, each free checked against all.
+    constexpr int kCount = 1500;
+    std::vector<ItemRef> held;
+    for (int i = 0; i < kCount; ++i) {
+        // Consecutive row ids, and ids far apart.
+        const int32_t id = i % 2 ? i : 1000000 + i * 4096;
+        held.push_back(ItemTable::Intern(StoredItem(id, L"")));
+    }
+    ASSERT_EQ(ItemTable::Count(), size_t{kCount});
+    std::vector<int32_t> ids;
+    for (const ItemRef& item : held)
+        ids.push_back(item->id);
+    uint32_t seed = 12345;
+    for (int left = kCount; left > 0; --left) {
+        seed = seed * 1103515245u + 12345u;
+        const size_t pick = (seed >> 8) % static_cast<uint32_t>(left);
+        const int32_t gone = ids[pick];
+        held[pick].reset();
+        held.erase(held.begin() + static_cast<std::ptrdiff_t>(pick));
+        ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(pick));
+        ASSERT_EQ(ItemTable::Find(gone), nullptr);
+        for (size_t i = 0; i < held.size(); ++i)
+            ASSERT_EQ(ItemTable::Find(ids[i]), held[i].get()) << "after freeing " << gone;
+        // A new id given to one item moves it as well.
+        if (left % 100 == 0 && !held.empty()) {
+            ItemTable::SetId(*held[0], 2000000000 - left);
+            ids[0] = held[0]->id;
+        }
+    }
+    EXPECT_EQ(ItemTable::Count(), 0u);
+}
+
 TEST_F(ModelTest, ListsLoadedFromTheStoreShareTheirItems)
 {
     PlayList& one = NewList(L"One", {L"a", L"b"});
@@ -116,14 +151,13 @@ TEST_F(ModelTest, AMeasuredDurationIsKeptOnceAndShowsInEveryList)
     model->SetCurrentDuration(model->LastTicket(), 1234567);
     PlayItem& item = *list.At(1).item;
     EXPECT_EQ(item.duration, 1234567);
-    EXPECT_FALSE(item.textsBuilt);
     EXPECT_EQ(queue->At(model->CurIndex()).item.get(), &item);
     EXPECT_EQ(host.redrawn, std::vector<int32_t>{item.id});
 
-    item.textsBuilt = true;
+    host.Clear();
     model->SetCurrentDuration(model->LastTicket(), 999);  // a known duration is never overwritten
     EXPECT_EQ(item.duration, 1234567);
-    EXPECT_TRUE(item.textsBuilt);
+    EXPECT_TRUE(host.redrawn.empty());
 
     model->Deactivate();
     list.At(0).item->duration = 0;
