@@ -295,10 +295,23 @@ void PlayStore::EndPlainTransaction()
 
 bool PlayStore::AppendLinks(std::vector<PlayEntry>& entries, uint32_t listId)
 {
+    return StoreLinks(entries, listId, false);
+}
+
+bool PlayStore::ReplaceLinks(std::vector<PlayEntry>& entries, uint32_t listId)
+{
+    return StoreLinks(entries, listId, true);
+}
+
+bool PlayStore::StoreLinks(std::vector<PlayEntry>& entries, uint32_t listId, bool replace)
+{
     if (entries.empty() || !OpenStore()) return false;
     if (!Exec(sql::Begin)) return false;
-    int pos = MaxPos(listId) + 1;
     IdLog log;
+    // The old links and the new ones change in one transaction: a kill in between
+    // would otherwise leave the list empty.
+    if (replace && Run(sql::ClearLinks, listId) != SQLITE_DONE) return EndTransaction(false, log);
+    int pos = replace ? 1 : MaxPos(listId) + 1;
     Stmt itemInsert(db_.get(), sql::InsertItem);
     Stmt linkInsert(db_.get(), sql::InsertLink);
     int rc = itemInsert && linkInsert ? SQLITE_DONE : SQLITE_ERROR;
@@ -310,21 +323,24 @@ bool PlayStore::AppendLinks(std::vector<PlayEntry>& entries, uint32_t listId)
 
 bool PlayStore::WriteLinks(PlayList& list)
 {
+    if (list.Empty() || !OpenStore()) return false;
     Stmt linkInsert(db_.get(), sql::InsertLink);
-    if (!linkInsert || list.Empty()) return false;
-    // One transaction for speed only: a failed row does not stop the others, and what
-    // succeeded is committed.
-    bool transaction = Exec(sql::Begin);
+    // The old links go in the same transaction as the new ones come, so that a kill
+    // never leaves the list empty. Otherwise a failed row does not stop the others, and
+    // what succeeded is committed.
+    if (!linkInsert || !Exec(sql::Begin)) return false;
     IdLog log;
+    if (Run(sql::ClearLinks, list.id) != SQLITE_DONE) return EndTransaction(false, log);
     int rc = SQLITE_DONE;
     for (size_t i = 0; i < list.Count(); ++i) {
         PlayEntry& entry = list.At(i);
         rc = linkInsert.Run(entry.flags, entry.item->id, list.id, i + 1);
         entry.linkId = rc == SQLITE_DONE ? LastId() : 0;
         if (rc == SQLITE_DONE) log.Link(entry);
-        if (transaction && rc != SQLITE_DONE && sqlite3_get_autocommit(db_.get())) break;
+        // SQLite rolled the whole transaction back by itself.
+        if (rc != SQLITE_DONE && sqlite3_get_autocommit(db_.get())) break;
     }
-    if (transaction && !EndTransaction(true, log)) return false;
+    if (!EndTransaction(true, log)) return false;
     return rc == SQLITE_DONE;
 }
 

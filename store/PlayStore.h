@@ -58,6 +58,7 @@ public:
     bool LoadListEntries(PlayList& list) override;
     int MaxPos(uint32_t listId);
     bool AppendLinks(std::vector<PlayEntry>& entries, uint32_t listId) override;
+    bool ReplaceLinks(std::vector<PlayEntry>& entries, uint32_t listId) override;
     bool WriteLinks(PlayList& list) override;
     bool SaveOrder(PlayList& list) override;
     void DeleteListRow(uint32_t listId) override;
@@ -95,6 +96,9 @@ private:
     // Commits when ok and the commit succeeds, rolls back otherwise (taking back the
     // logged ids). Returns whether the rows were committed.
     bool EndTransaction(bool ok, IdLog& log);
+    // AppendLinks and ReplaceLinks: the entries stored after the list's last position,
+    // or in place of its links.
+    bool StoreLinks(std::vector<PlayEntry>& entries, uint32_t listId, bool replace);
     // Ends a transaction of updates or deletes that give no ids: commits, or rolls back
     // when the commit fails.
     void EndPlainTransaction();

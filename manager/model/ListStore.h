@@ -28,8 +28,13 @@ public:
     // Stores the entries after the list's last position; new items and links get their
     // ids. A link for an item whose row has gone stores the item anew.
     virtual bool AppendLinks(std::vector<PlayEntry>& entries, uint32_t listId) = 0;
-    // Stores links for all of the list's entries at positions 1..n; items are not
-    // stored.
+    // Takes the list's links out and stores the entries at positions 1..n as
+    // AppendLinks does, in one transaction: when it fails, the stored links stay as
+    // they were.
+    virtual bool ReplaceLinks(std::vector<PlayEntry>& entries, uint32_t listId) = 0;
+    // Takes the list's links out and stores links for all of its entries at positions
+    // 1..n, in one transaction; items are not stored. An entry whose item has no row
+    // gets no link, and the others are stored all the same.
     virtual bool WriteLinks(PlayList& list) = 0;
     // Stores the whole order of the list: links with an id move to this list and
     // position, entries without one are stored like AppendLinks does.

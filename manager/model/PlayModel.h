@@ -56,6 +56,8 @@ public:
     // Stores the entries after the list's last one and appends them to the list when
     // it is cached (the queue is loaded). They get their ids.
     bool AppendEntries(std::vector<PlayEntry>& entries, uint32_t listId);
+    // The same, the entries taking the place of the list's stored links.
+    bool ReplaceEntries(std::vector<PlayEntry>& entries, uint32_t listId);
     // Inserts before position pos (negative: at the end) and stores the list's order.
     bool InsertEntries(const std::vector<PlayEntry>& entries, uint32_t listId, int pos);
     // Removes the entries at the ascending indices, in memory and in the store; the
@@ -76,8 +78,8 @@ public:
     void SendNowPlaying(const PlayItem* item);
     // Finds the current entry again by its key after the queue changed.
     void ResyncCurrent(uint32_t entryKey, PlayList& queue);
-    // Empties the queue in memory and in the store; the current index and the shuffle
-    // order are left for the caller to refill and select.
+    // Empties the queue in memory; the caller stores the new queue in place of the old
+    // one in one transaction, and refills the current index and the shuffle order.
     PlayList* ClearQueue();
     void RebuildShuffle();
     // The shuffle order holds the keys of the queue's entries.
@@ -130,6 +132,8 @@ public:
     bool QueueInMemoryOnly() const { return queueInMemoryOnly; }
 
 private:
+    // AppendEntries and ReplaceEntries.
+    bool StoreEntries(std::vector<PlayEntry>& entries, uint32_t listId, bool replace);
     // Items in memory without an id are told apart by their object: the store may have
     // failed to give them one.
     static bool SameItem(const PlayItem& a, const PlayItem& b);

@@ -143,6 +143,16 @@ void PlayModel::ReadInfo(PlayItem& item)
 
 bool PlayModel::AppendEntries(std::vector<PlayEntry>& entries, uint32_t listId)
 {
+    return StoreEntries(entries, listId, false);
+}
+
+bool PlayModel::ReplaceEntries(std::vector<PlayEntry>& entries, uint32_t listId)
+{
+    return StoreEntries(entries, listId, true);
+}
+
+bool PlayModel::StoreEntries(std::vector<PlayEntry>& entries, uint32_t listId, bool replace)
+{
     if (entries.empty()) return false;
     for (PlayEntry& entry : entries)
         ReadInfo(*entry.item);
@@ -150,8 +160,9 @@ bool PlayModel::AppendEntries(std::vector<PlayEntry>& entries, uint32_t listId)
     // read them from the store and they would then be appended a second time.
     PlayList* list = listId == QUEUE_LIST_ID ? GetList(QUEUE_LIST_ID) : FindList(listId);
     const bool toStore = !list || Stored(*list);
-    bool stored = toStore && store->AppendLinks(entries, listId);
+    bool stored = toStore && (replace ? store->ReplaceLinks(entries, listId) : store->AppendLinks(entries, listId));
     if (!list) return stored;
+    if (replace) list->Clear();
     for (const PlayEntry& entry : entries) {
         list->Append(entry);
         // Entries copied from another list would otherwise carry that list's links.

@@ -165,7 +165,6 @@ PlayList* PlayModel::ClearQueue()
 {
     PlayList* queue = GetList(QUEUE_LIST_ID);
     if (!queue) return nullptr;
-    if (Stored(*queue)) store->ClearLinks(QUEUE_LIST_ID);
     queue->Clear();
     return queue;
 }
@@ -182,7 +181,7 @@ void PlayModel::PlayEntries(std::vector<PlayEntry>& entries)
 {
     if (entries.empty()) return;
     ClearQueue();
-    AppendEntries(entries, QUEUE_LIST_ID);
+    ReplaceEntries(entries, QUEUE_LIST_ID);
     StartQueue();
 }
 

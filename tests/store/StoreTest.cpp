@@ -261,14 +261,17 @@ TEST_F(StoreTest, WriteLinksStoresTheListAtPositionsOneToN)
     EXPECT_EQ(StoredTitles(copyId), L"b a");
     EXPECT_EQ(Refcnt(stored[0]), 2);
 
-    // An item without a row gets no link; the others are stored all the same.
+    // Written again, the list has only its new links. An item without a row gets no
+    // link; the others are stored all the same.
     PlayList mixed(copyId, L"Copy");
     mixed.Append(stored[0]);
     mixed.Append(NewEntry(L"unstored"));
     EXPECT_FALSE(store->WriteLinks(mixed));
     EXPECT_NE(mixed.At(0).linkId, 0);
     EXPECT_EQ(mixed.At(1).linkId, 0);
-    EXPECT_EQ(Refcnt(stored[0]), 3);
+    EXPECT_EQ(StoredTitles(copyId), L"a");
+    EXPECT_EQ(Refcnt(stored[0]), 2);
+    EXPECT_EQ(Refcnt(stored[1]), 1);
 }
 
 // A link insert that fails at position 3 makes the whole append roll back.
@@ -296,6 +299,27 @@ TEST_F(StoreTest, ARolledBackAppendTakesBackTheIdsItGave)
     EXPECT_EQ(StoredTitles(QUEUE_LIST_ID), L"other a b c d");
     EXPECT_EQ(Int("SELECT count(DISTINCT itemid) FROM playlink"), 5);
     EXPECT_EQ(Int("SELECT count(*) FROM playitem WHERE refcnt = 1"), 5);
+}
+
+// Replacing a list's links is one change: the old links go only when every new one is
+// stored.
+TEST_F(StoreTest, ReplacingLinksIsOneTransaction)
+{
+    std::vector<PlayEntry> old = Append({L"old1", L"old2"}, QUEUE_LIST_ID);
+    ASSERT_EQ(sqlite3_exec(store->Connection(), FailThirdLink, nullptr, nullptr, nullptr), SQLITE_OK);
+    std::vector<PlayEntry> entries = NewEntries({L"a", L"b", L"c"});
+    EXPECT_FALSE(store->ReplaceLinks(entries, QUEUE_LIST_ID));
+    EXPECT_EQ(StoredTitles(QUEUE_LIST_ID), L"old1 old2");
+    for (const PlayEntry& entry : entries)
+        EXPECT_EQ(entry.item->id, 0);
+
+    sqlite3_exec(store->Connection(), "DROP TRIGGER trTestFail", nullptr, nullptr, nullptr);
+    ASSERT_TRUE(store->ReplaceLinks(entries, QUEUE_LIST_ID));
+    EXPECT_EQ(StoredTitles(QUEUE_LIST_ID), L"a b c");
+    EXPECT_EQ(Texts("SELECT pos FROM playlink ORDER BY pos"), L"1 2 3");
+    // The old items had no other link: their rows went with their links.
+    EXPECT_EQ(Int("SELECT count(*) FROM playitem"), 3);
+
 }
 
 TEST_F(StoreTest, ARolledBackSaveOrderKeepsMovedLinksAndTakesBackNewIds)
