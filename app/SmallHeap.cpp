@@ -113,7 +113,8 @@ void Free(void* p)
         std::free(p);
         return;
     }
-    const size_t index = static_cast<size_t>(static_cast<char*>(p) - rangeBase.load(std::memory_order_acquire)) / kChunk;
+    const size_t index =
+        static_cast<size_t>(static_cast<char*>(p) - rangeBase.load(std::memory_order_acquire)) / kChunk;
     SizeClass& c = classes[chunkClass[index]];
     auto* block = static_cast<FreeBlock*>(p);
     AcquireSRWLockExclusive(&c.lock);

@@ -319,7 +319,6 @@ TEST_F(StoreTest, ReplacingLinksIsOneTransaction)
     EXPECT_EQ(Texts("SELECT pos FROM playlink ORDER BY pos"), L"1 2 3");
     // The old items had no other link: their rows went with their links.
     EXPECT_EQ(Int("SELECT count(*) FROM playitem"), 3);
-
 }
 
 TEST_F(StoreTest, ARolledBackSaveOrderKeepsMovedLinksAndTakesBackNewIds)
