@@ -22,16 +22,9 @@ HRESULT AddUnconnectedOutputPins(IBaseFilter* filter, std::vector<ComPtr<IPin>>*
     return S_OK;
 }
 
-// The output pins of one filter, or of every filter in the graph, that are not connected.
-HRESULT FindUnconnectedOutputPins(IBaseFilter* filter, std::vector<ComPtr<IPin>>* pins)
+// Appends the output pins of every filter in the graph that are not connected.
+HRESULT AddUnconnectedOutputPins(IGraphBuilder* graph, std::vector<ComPtr<IPin>>* pins)
 {
-    pins->clear();
-    return AddUnconnectedOutputPins(filter, pins);
-}
-
-HRESULT FindUnconnectedOutputPins(IGraphBuilder* graph, std::vector<ComPtr<IPin>>* pins)
-{
-    pins->clear();
     ComPtr<IEnumFilters> filters;
     RETURN_IF_FAILED(graph->EnumFilters(filters.ReleaseAndGetAddressOf()));
     ComPtr<IBaseFilter> filter;
@@ -153,13 +146,13 @@ HRESULT CPlayEngine::RenderSource(IBaseFilter* source)
     // which takes seconds, so it is made only when a stream is left over after that:
     // for files with video, not for music.
     std::vector<ComPtr<IPin>> pins;
-    RETURN_IF_FAILED(FindUnconnectedOutputPins(source, &pins));
+    RETURN_IF_FAILED(AddUnconnectedOutputPins(source, &pins));
     bool anyRendered = false;
     for (const ComPtr<IPin>& pin : pins) {
         if (SUCCEEDED(graph2->RenderEx(pin.Get(), AM_RENDEREX_RENDERTOEXISTINGRENDERERS, nullptr))) anyRendered = true;
     }
     std::vector<ComPtr<IPin>> left;
-    RETURN_IF_FAILED(FindUnconnectedOutputPins(graph_.Get(), &left));
+    RETURN_IF_FAILED(AddUnconnectedOutputPins(graph_.Get(), &left));
     if (!left.empty() && SUCCEEDED(CreateVideoRenderer())) {
         for (const ComPtr<IPin>& pin : left) {
             if (SUCCEEDED(graph2->RenderEx(pin.Get(), AM_RENDEREX_RENDERTOEXISTINGRENDERERS, nullptr))) {
