@@ -385,11 +385,6 @@ void PlayStore::DeleteLinks(const std::vector<int32_t>& linkIds)
     if (transaction) EndPlainTransaction();
 }
 
-void PlayStore::ClearLinks(uint32_t listId)
-{
-    Run(sql::ClearLinks, listId);
-}
-
 void PlayStore::RenameListRow(uint32_t listId, const std::wstring& name)
 {
     Run(sql::RenameListRow, name, listId);

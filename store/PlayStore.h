@@ -63,7 +63,6 @@ public:
     bool SaveOrder(PlayList& list) override;
     void DeleteListRow(uint32_t listId) override;
     void DeleteLinks(const std::vector<int32_t>& linkIds) override;
-    void ClearLinks(uint32_t listId) override;
     void RenameListRow(uint32_t listId, const std::wstring& name) override;
     void RenameItemRow(const PlayItem& item) override;
     bool InsertListRow(PlayList& list) override;

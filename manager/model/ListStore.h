@@ -43,7 +43,6 @@ public:
     virtual void DeleteListRow(uint32_t listId) = 0;
     // Deletes the links with these ids; ids of 0 (entries never stored) are skipped.
     virtual void DeleteLinks(const std::vector<int32_t>& linkIds) = 0;
-    virtual void ClearLinks(uint32_t listId) = 0;
     virtual void SetItemDuration(const PlayItem& item) = 0;
 
     // What the manager window stores directly.

@@ -180,7 +180,6 @@ void PlayModel::PlayFiles(const std::vector<std::wstring>& files)
 void PlayModel::PlayEntries(std::vector<PlayEntry>& entries)
 {
     if (entries.empty()) return;
-    ClearQueue();
     ReplaceEntries(entries, QUEUE_LIST_ID);
     StartQueue();
 }

@@ -245,7 +245,7 @@ TEST_F(StoreTest, ItemAndLinkFieldsAreUpdatedInPlace)
     EXPECT_EQ(Int("SELECT duration FROM playitem WHERE name = 'b'"), 42);
     EXPECT_EQ(Texts("SELECT flags FROM playlink ORDER BY pos"), L"1 0");
 
-    store->ClearLinks(QUEUE_LIST_ID);
+    store->DeleteLinks({entries[0].linkId, entries[1].linkId});
     EXPECT_EQ(Int("SELECT count(*) FROM playlink"), 0);
     EXPECT_EQ(Int("SELECT count(*) FROM playitem"), 0);
 }
