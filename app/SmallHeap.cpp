@@ -73,8 +73,8 @@ char* NewChunk(size_t cls)
 
 void* AllocateSmall(size_t size)
 {
-    const size_t cls = size == 0 ? 0 : (size - 1) / kGranule;
-    const size_t bytes = (cls + 1) * kGranule;
+    const size_t bytes = ClassSize(size);
+    const size_t cls = bytes / kGranule - 1;
     SizeClass& c = classes[cls];
     AcquireSRWLockExclusive(&c.lock);
     void* block = nullptr;

@@ -38,10 +38,10 @@ if(NOT PLUMORA_SQLITE_DIR)
 endif()
 
 add_library(sqlite3 STATIC "${PLUMORA_SQLITE_DIR}/sqlite3.c")
+target_include_directories(sqlite3 SYSTEM PUBLIC "${PLUMORA_SQLITE_DIR}")
 # Multi-thread mode: each connection is used by one thread only (the store's by the
 # manager thread), so no connection takes a mutex on every call; under Wine those
 # mutexes made reading a large list about a third slower.
-target_include_directories(sqlite3 SYSTEM PUBLIC "${PLUMORA_SQLITE_DIR}")
 target_compile_definitions(sqlite3 PRIVATE SQLITE_THREADSAFE=2 SQLITE_OMIT_LOAD_EXTENSION SQLITE_DQS=0)
 if(NOT MSVC)
   target_compile_options(sqlite3 PRIVATE -O2 -w)
