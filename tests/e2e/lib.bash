@@ -6,16 +6,20 @@ winpath() { echo "$PLUMORA_TEST_MEDIA\\$1"; }
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
 player_pid=
+# PLUMORA_E2E_LOG names a file that collects the program's output (Wine's messages).
 start_player() {
-    wine "$PLUMORA_EXE" "$@" >/dev/null 2>&1 &
+    wine "$PLUMORA_EXE" "$@" >>"${PLUMORA_E2E_LOG:-/dev/null}" 2>&1 &
     player_pid=$!
 }
 
-# The X window whose name is exactly $1, waited for up to $2 seconds.
+# The X window whose name is exactly $1, waited for up to $2 seconds; with a third
+# argument "visible", only a mapped one (a puck hidden behind the video carries the
+# same name as the video window).
 wait_window() {
-    local i id
+    local i id only=
+    [ "${3:-}" = visible ] && only=--onlyvisible
     for i in $(seq $(( ${2:-20} * 10 ))); do
-        id=$(xdotool search --name "^$1\$" 2>/dev/null | head -1)
+        id=$(xdotool search $only --name "^$1\$" 2>/dev/null | head -1)
         if [ -n "$id" ]; then echo "$id"; return 0; fi
         sleep 0.1
     done
@@ -50,7 +54,7 @@ wait_exit() {
 send_key() {
     local i id
     for i in 1 2 3 4 5; do
-        id=$(wait_window "$1" 5) || continue
+        id=$(wait_window "$1" 5 visible) || continue
         xdotool windowraise "$id" mousemove --window "$id" 54 30 click 1 sleep 0.3 windowfocus --sync "$id" key "$2" 2>/dev/null && return 0
         sleep 0.3
     done

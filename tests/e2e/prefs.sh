@@ -92,7 +92,7 @@ puck_menu() {
 # Esc on the puck titled $1 ends the program, with exit status 0.
 quit_from() {
     local rc=0
-    send_key "$1" Escape
+    send_key "$1" Escape || fail "no window \"$1\" to type into"
     wait_exit 20 || fail "Esc did not end the program"
     wait "$player_pid" || rc=$?
     [ "$rc" = 0 ] || fail "the program ended with status $rc"
@@ -175,7 +175,7 @@ start_player "$(winpath long-one.mp3)" "$(winpath clip.avi)"
 wait_window "long-one - Plumora" >/dev/null || fail "no puck"
 sleep 1
 [ "$(colour_pixels "200,30,40")" -gt 300 ] || fail "the puck lost its colour"
-send_key "long-one - Plumora" alt+Right
+send_key "long-one - Plumora" alt+Right || fail "no puck to type into"
 wait_window "clip - Plumora" >/dev/null || fail "no video"
 sleep 2
 for id in $(xdotool search --onlyvisible --name '^clip - Plumora$'); do
@@ -226,7 +226,7 @@ case $title in
 esac
 
 echo "== from the manager's menu, on the manager's thread"
-send_key "$title" Tab
+send_key "$title" Tab || fail "no window \"$title\" to type into"
 sleep 1.5
 xdotool key alt+f sleep 0.5 key Up sleep 0.1 key Up sleep 0.1 key Return
 wait_dialog Preferences
