@@ -109,6 +109,34 @@ int main(int argc, char** argv)
                 update += Now() - t0;
             }
         }
+        // The same with only a small changed rectangle handed over (a moved ring pixel).
+        double dirtyUpdate = 0;
+        {
+            ScopedDC screen(nullptr);
+            MemoryDC memory(screen.get());
+            void* bits = nullptr;
+            GdiObject<HBITMAP> dib = CreateDib32(screen.get(), CPuckPainter::kSize, CPuckPainter::kSize, &bits);
+            ScopedSelectObject select(memory.get(), dib.get());
+            SIZE size = {CPuckPainter::kSize, CPuckPainter::kSize};
+            POINT origin = {0, 0};
+            BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+            for (int tick = 0; tick < kTicks; ++tick) {
+                const int x = tick % 100, y = (tick / 100) * 10;
+                static_cast<uint32_t*>(bits)[y * CPuckPainter::kSize + x] = 0xFF000000u | static_cast<uint32_t>(tick);
+                RECT dirty = {x, y, x + 4, y + 4};
+                UPDATELAYEREDWINDOWINFO info = {sizeof info};
+                info.hdcDst = screen.get();
+                info.psize = &size;
+                info.hdcSrc = memory.get();
+                info.pptSrc = &origin;
+                info.pblend = &blend;
+                info.dwFlags = ULW_ALPHA;
+                info.prcDirty = &dirty;
+                const double t0 = Now();
+                UpdateLayeredWindowIndirect(window, &info);
+                dirtyUpdate += Now() - t0;
+            }
+        }
         DestroyWindow(window);
 
         std::printf(
@@ -120,6 +148,8 @@ int main(int argc, char** argv)
                     paint / kTicks * 1e6);
         std::printf("  UpdateLayeredWindow alone: %7.1f ms per minute of updates (%.0f us each)\n", update * 1000,
                     update / kTicks * 1e6);
+        std::printf("  the same, 4x4 px changed:  %7.1f ms per minute of updates (%.0f us each)\n", dirtyUpdate * 1000,
+                    dirtyUpdate / kTicks * 1e6);
         std::printf("  CPuckPainter::Redraw:      %7.1f ms per minute (%.0f us per tick)\n", redraw * 1000,
                     redraw / kTicks * 1e6);
     }

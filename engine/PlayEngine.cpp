@@ -61,6 +61,9 @@ void CPlayEngine::ReleaseGraph()
 {
     // No event notice may reach the player window for a graph that is gone.
     if (events_) events_->SetNotifyWindow(0, 0, 0);
+    // Stopped before it is let go: its streaming threads end here, in order, rather
+    // than in whichever release happens to be the last.
+    if (control_) control_->Stop();
     control_.Reset();
     events_.Reset();
     seeking_.Reset();

@@ -83,11 +83,12 @@ void CMainFrame::OnDestroy()
 {
     KillTimer(hwnd_, kTrackTimer);
     dropTarget_.Revoke();
-    DestroyVideoWindow();
+    // The graph goes before the window its renderer draws into, as in CloseMedia.
     if (engine_) {
         engine_->ReleaseGraph();
         engine_.reset();
     }
+    DestroyVideoWindow();
     PostToManager<ToManager::Quit>();
     SaveSettings();
     painter_.DropButtonImage();

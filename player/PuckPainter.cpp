@@ -227,22 +227,33 @@ bool CPuckPainter::SameAsPainted(const PuckFrame& frame)
 {
     // The pie alone, painted as Paint paints it, costs a fraction of the whole picture.
     const size_t count = static_cast<size_t>(kSize) * kSize;
-    progress_.assign(count, 0u);
-    {
-        Bitmap canvas(kSize, kSize, kSize * 4, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(progress_.data()));
-        if (canvas.GetLastStatus() != Ok) {
+    if (!progressGraphics_) {
+        progress_.assign(count, 0u);
+        auto bitmap = std::make_unique<Bitmap>(kSize, kSize, kSize * 4, PixelFormat32bppPARGB,
+                                               reinterpret_cast<BYTE*>(progress_.data()));
+        if (bitmap->GetLastStatus() != Ok) {
             paintedProgress_.clear();
             return false;
         }
-        Graphics g(&canvas);
-        g.SetCompositingMode(CompositingModeSourceCopy);
-        PaintProgress(g, frame);
+        auto graphics = std::make_unique<Graphics>(bitmap.get());
+        if (graphics->GetLastStatus() != Ok) {
+            paintedProgress_.clear();
+            return false;
+        }
+        graphics->SetCompositingMode(CompositingModeSourceCopy);
+        progressBitmap_ = std::move(bitmap);
+        progressGraphics_ = std::move(graphics);
+    } else {
+        std::fill(progress_.begin(), progress_.end(), 0u);
     }
+    PaintProgress(*progressGraphics_, frame);
+    progressGraphics_->Flush(FlushIntentionSync);
+
     const Makings makings = CurrentMakings(frame);
     const bool same = painted_ && !frame.animating && textImage_ && buttonImage_ && makings == paintedMakings_ &&
                       progress_ == paintedProgress_;
     paintedMakings_ = makings;
-    paintedProgress_.swap(progress_);
+    if (progress_ != paintedProgress_) paintedProgress_ = progress_;
     return same;
 }
 

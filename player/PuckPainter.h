@@ -3,8 +3,8 @@
 // painted with GDI+ into the 108 by 108 per-pixel-alpha content of the layered player
 // window. The text line and the buttons change rarely and are cached as bitmaps; the
 // player drops a cache when its content changes and the next paint rebuilds it.
-// Main thread only. GDI+ must be started before the first paint and the cached images
-// dropped (DropButtonImage, DropTextImage) before it is shut down.
+// Main thread only. GDI+ must be started before the first paint and shut down only
+// once the painter is gone: it keeps GDI+ objects (the pie's canvas) for life.
 #include "player/HotRegion.h"
 #include "settings/PuckColors.h"
 
@@ -175,7 +175,12 @@ private:
     uint64_t imageGeneration_ = 0;
     bool painted_ = false;  // the canvas holds a picture made of painted_ makings
     Makings paintedMakings_;
-    std::vector<uint32_t> paintedProgress_, progress_;
+    std::vector<uint32_t> paintedProgress_;
+    // The pie alone is painted into progress_ on every tick, through a bitmap and a
+    // graphics object kept for that (making them each time cost more than the pie).
+    std::vector<uint32_t> progress_;
+    std::unique_ptr<Gdiplus::Bitmap> progressBitmap_;
+    std::unique_ptr<Gdiplus::Graphics> progressGraphics_;
     // The pixels last handed to presentedTo_ with UpdateLayeredWindow.
     std::vector<uint32_t> presented_;
     HWND presentedTo_ = nullptr;
