@@ -55,10 +55,26 @@ send_key() {
     local i id
     for i in 1 2 3 4 5; do
         id=$(wait_window "$1" 5 visible) || continue
-        xdotool windowraise "$id" mousemove --window "$id" 54 30 click 1 sleep 0.3 windowfocus --sync "$id" key "$2" 2>/dev/null && return 0
+        type_into "$id" "$2" && return 0
         sleep 0.3
     done
     return 1
+}
+
+# Like send_key, into whichever of the program's titled windows is shown at the moment:
+# while short items follow each other, a title looked up a moment ago can be gone.
+send_key_titled() {
+    local i id
+    for i in $(seq 20); do
+        id=$(xdotool search --onlyvisible --name ' - Plumora$' 2>/dev/null | head -1)
+        if [ -n "$id" ] && type_into "$id" "$1"; then return 0; fi
+        sleep 0.3
+    done
+    return 1
+}
+
+type_into() {
+    xdotool windowraise "$1" mousemove --window "$1" 54 30 click 1 sleep 0.3 windowfocus --sync "$1" key "$2" 2>/dev/null
 }
 
 # Like wait_exit, for the process whose id is $1.

@@ -47,7 +47,10 @@ kill_prefix
 
 echo "== $total transitions, figures every $step"
 start=$SECONDS
-start_player "${files[@]}"
+# The program's own output, with the platform's error messages, is kept to be shown
+# should it end badly.
+export PLUMORA_E2E_LOG=$media/program.log
+WINEDEBUG=-all,err+all start_player "${files[@]}"
 wine "$PLUMORA_PROCCOUNTS" "$total" "$step" 2>/dev/null | while read -r line; do
     line=${line%$'\r'}
     # The Wine process as Linux sees it, for the record.
@@ -93,11 +96,13 @@ if bad:
     sys.exit(1)
 print("  stable from transition %d to %d" % (base["transitions"], last["transitions"]))
 PY
-title=$(plumora_titles | head -1)
-[ -n "$title" ] || fail "no titled window at the end"
-send_key "$title" Escape || fail "no window '$title' to type into"
+send_key_titled Escape || fail "no titled window to type Esc into at the end"
 wait_exit 30 || fail "Esc did not end the program after the run"
 rc=0
 wait "$player_pid" || rc=$?
-[ "$rc" = 0 ] || fail "the program ended with status $rc after the run"
+if [ "$rc" != 0 ]; then
+    echo "== the end of the program's output" >&2
+    tail -n 30 "$PLUMORA_E2E_LOG" >&2
+    fail "the program ended with status $rc after the run"
+fi
 echo "end-to-end soak: all passed"
