@@ -55,7 +55,7 @@ send_key() {
     local i id
     for i in 1 2 3 4 5; do
         id=$(wait_window "$1" 5 visible) || continue
-        type_into "$id" "$2" && return 0
+        key_into_window "$id" "$2" && return 0
         sleep 0.3
     done
     return 1
@@ -67,13 +67,14 @@ send_key_titled() {
     local i id
     for i in $(seq 20); do
         id=$(xdotool search --onlyvisible --name ' - Plumora$' 2>/dev/null | head -1)
-        if [ -n "$id" ] && type_into "$id" "$1"; then return 0; fi
+        if [ -n "$id" ] && key_into_window "$id" "$1"; then return 0; fi
         sleep 0.3
     done
     return 1
 }
 
-type_into() {
+# Raises and clicks the window $1 (at a point of the puck with no button) and types $2.
+key_into_window() {
     xdotool windowraise "$1" mousemove --window "$1" 54 30 click 1 sleep 0.3 windowfocus --sync "$1" key "$2" 2>/dev/null
 }
 
