@@ -41,6 +41,42 @@ PuckFrame FrameAt(int tick)
     return frame;
 }
 
+// Seconds spent in kTicks window updates, one pixel of the picture changed before each:
+// the whole picture handed over as the player does, or with dirtyOnly only the 4 by 4
+// square at the changed pixel (UpdateLayeredWindowIndirect's dirty rectangle).
+double TimeWindowUpdates(HWND window, bool dirtyOnly)
+{
+    ScopedDC screen(nullptr);
+    MemoryDC memory(screen.get());
+    void* bits = nullptr;
+    GdiObject<HBITMAP> dib = CreateDib32(screen.get(), CPuckPainter::kSize, CPuckPainter::kSize, &bits);
+    ScopedSelectObject select(memory.get(), dib.get());
+    SIZE size = {CPuckPainter::kSize, CPuckPainter::kSize};
+    POINT origin = {0, 0};
+    BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    double seconds = 0;
+    for (int tick = 0; tick < kTicks; ++tick) {
+        const int x = tick % 100, y = (tick / 100) * 10;
+        static_cast<uint32_t*>(bits)[y * CPuckPainter::kSize + x] = 0xFF000000u | static_cast<uint32_t>(tick);
+        RECT dirty = {x, y, x + 4, y + 4};
+        UPDATELAYEREDWINDOWINFO info = {sizeof info};
+        info.hdcDst = screen.get();
+        info.psize = &size;
+        info.hdcSrc = memory.get();
+        info.pptSrc = &origin;
+        info.pblend = &blend;
+        info.dwFlags = ULW_ALPHA;
+        info.prcDirty = &dirty;
+        const double t0 = Now();
+        if (dirtyOnly)
+            UpdateLayeredWindowIndirect(window, &info);
+        else
+            UpdateLayeredWindow(window, screen.get(), nullptr, &size, memory.get(), &origin, 0, &blend, ULW_ALPHA);
+        seconds += Now() - t0;
+    }
+    return seconds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -91,52 +127,10 @@ int main(int argc, char** argv)
             redraw += Now() - t0;
         }
 
-        // UpdateLayeredWindow alone, with a picture that changes every time.
-        double update = 0;
-        {
-            ScopedDC screen(nullptr);
-            MemoryDC memory(screen.get());
-            void* bits = nullptr;
-            GdiObject<HBITMAP> dib = CreateDib32(screen.get(), CPuckPainter::kSize, CPuckPainter::kSize, &bits);
-            ScopedSelectObject select(memory.get(), dib.get());
-            SIZE size = {CPuckPainter::kSize, CPuckPainter::kSize};
-            POINT origin = {0, 0};
-            BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-            for (int tick = 0; tick < kTicks; ++tick) {
-                static_cast<uint32_t*>(bits)[tick % count] = 0xFF000000u | static_cast<uint32_t>(tick);
-                const double t0 = Now();
-                UpdateLayeredWindow(window, screen.get(), nullptr, &size, memory.get(), &origin, 0, &blend, ULW_ALPHA);
-                update += Now() - t0;
-            }
-        }
-        // The same with only a small changed rectangle handed over (a moved ring pixel).
-        double dirtyUpdate = 0;
-        {
-            ScopedDC screen(nullptr);
-            MemoryDC memory(screen.get());
-            void* bits = nullptr;
-            GdiObject<HBITMAP> dib = CreateDib32(screen.get(), CPuckPainter::kSize, CPuckPainter::kSize, &bits);
-            ScopedSelectObject select(memory.get(), dib.get());
-            SIZE size = {CPuckPainter::kSize, CPuckPainter::kSize};
-            POINT origin = {0, 0};
-            BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-            for (int tick = 0; tick < kTicks; ++tick) {
-                const int x = tick % 100, y = (tick / 100) * 10;
-                static_cast<uint32_t*>(bits)[y * CPuckPainter::kSize + x] = 0xFF000000u | static_cast<uint32_t>(tick);
-                RECT dirty = {x, y, x + 4, y + 4};
-                UPDATELAYEREDWINDOWINFO info = {sizeof info};
-                info.hdcDst = screen.get();
-                info.psize = &size;
-                info.hdcSrc = memory.get();
-                info.pptSrc = &origin;
-                info.pblend = &blend;
-                info.dwFlags = ULW_ALPHA;
-                info.prcDirty = &dirty;
-                const double t0 = Now();
-                UpdateLayeredWindowIndirect(window, &info);
-                dirtyUpdate += Now() - t0;
-            }
-        }
+        // UpdateLayeredWindow alone, with a picture that changes every time; then the same
+        // with only a small changed rectangle handed over (a moved ring pixel).
+        const double update = TimeWindowUpdates(window, false);
+        const double dirtyUpdate = TimeWindowUpdates(window, true);
         DestroyWindow(window);
 
         std::printf(
