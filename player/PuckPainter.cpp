@@ -250,10 +250,11 @@ bool CPuckPainter::SameAsPainted(const PuckFrame& frame)
     progressGraphics_->Flush(FlushIntentionSync);
 
     const Makings makings = CurrentMakings(frame);
-    const bool same = painted_ && !frame.animating && textImage_ && buttonImage_ && makings == paintedMakings_ &&
-                      progress_ == paintedProgress_;
+    const bool pieSame = progress_ == paintedProgress_;
+    const bool same =
+        painted_ && !frame.animating && textImage_ && buttonImage_ && makings == paintedMakings_ && pieSame;
     paintedMakings_ = makings;
-    if (progress_ != paintedProgress_) paintedProgress_ = progress_;
+    if (!pieSame) paintedProgress_ = progress_;
     return same;
 }
 
