@@ -38,12 +38,13 @@ struct CPuckPainter::Kit {
     Pen halfPen;
 };
 
-// A memory device context with a 108 by 108 32-bit DIB section selected into it.
+// A memory device context with a 108 by 108 32-bit DIB section selected into it, kept
+// for the painter's life. It is made compatible with the screen without taking the
+// screen's device context: under Wine every GetDC of the screen selects a font through
+// the X11 driver, which reloads the X resource files each time, and the timer redraws
+// ten times a second.
 struct CPuckPainter::Canvas {
-    explicit Canvas(HDC screen)
-        : dc(screen), bitmap(CreateDib32(screen, kSize, kSize, &bits)), select(dc.get(), bitmap.get())
-    {
-    }
+    Canvas() : dc(nullptr), bitmap(CreateDib32(nullptr, kSize, kSize, &bits)), select(dc.get(), bitmap.get()) {}
     bool Made() const { return dc && bitmap && bits && select; }
 
     MemoryDC dc;
@@ -269,8 +270,8 @@ void CPuckPainter::MakeTextImage(Graphics& g, const PuckFrame& frame, const Kit&
     if (!Made(image)) return;
     Graphics ig(image.get());
     ig.SetTextRenderingHint(TextRenderingHintSingleBitPerPixelGridFit);
-    ScopedDC screen(nullptr);
-    std::unique_ptr<Font> font = MakeFont(screen.get());
+    MemoryDC fontDc(nullptr);  // the screen's metrics, without the screen's DC (see Canvas)
+    std::unique_ptr<Font> font = MakeFont(fontDc.get());
     StringFormat format(kTextFormatFlags);
     const RectF shadowBox(1.0f, 1.0f, static_cast<REAL>(kTextWidth), static_cast<REAL>(textHeight_));
     const RectF textBox(0.0f, 0.0f, static_cast<REAL>(kTextWidth), static_cast<REAL>(textHeight_));
@@ -387,10 +388,8 @@ void CPuckPainter::PaintPixels(void* bits, int stride, const PuckFrame& frame)
 
 bool CPuckPainter::Redraw(HWND layeredWindow, const PuckFrame& frame)
 {
-    ScopedDC screen(nullptr);
-    if (!screen) return false;
     if (!canvas_) {
-        auto canvas = std::make_unique<Canvas>(screen.get());
+        auto canvas = std::make_unique<Canvas>();
         if (!canvas->Made()) return false;
         canvas_ = std::move(canvas);
     }
@@ -415,7 +414,8 @@ bool CPuckPainter::Redraw(HWND layeredWindow, const PuckFrame& frame)
     SIZE size = {kSize, kSize};
     POINT origin = {0, 0};
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    if (!UpdateLayeredWindow(layeredWindow, screen.get(), nullptr, &size, canvas_->dc.get(), &origin, 0, &blend,
+    // No screen DC: it serves only palette matching, which a 32-bit picture does not need.
+    if (!UpdateLayeredWindow(layeredWindow, nullptr, nullptr, &size, canvas_->dc.get(), &origin, 0, &blend,
                              ULW_ALPHA)) {
         presentedTo_ = nullptr;
         return false;
