@@ -270,15 +270,19 @@ void CPuckPainter::MakeTextImage(Graphics& g, const PuckFrame& frame, const Kit&
     if (!Made(image)) return;
     Graphics ig(image.get());
     ig.SetTextRenderingHint(TextRenderingHintSingleBitPerPixelGridFit);
-    MemoryDC fontDc(nullptr);  // the screen's metrics, without the screen's DC (see Canvas)
-    std::unique_ptr<Font> font = MakeFont(fontDc.get());
+    // The time changes every second while playing: the font is made once.
+    if (!timeFont_) {
+        MemoryDC fontDc(nullptr);  // the screen's metrics, without the screen's DC (see Canvas)
+        timeFont_ = MakeFont(fontDc.get());
+    }
+    const Font* font = timeFont_.get();
     StringFormat format(kTextFormatFlags);
     const RectF shadowBox(1.0f, 1.0f, static_cast<REAL>(kTextWidth), static_cast<REAL>(textHeight_));
     const RectF textBox(0.0f, 0.0f, static_cast<REAL>(kTextWidth), static_cast<REAL>(textHeight_));
     auto draw = [&](const std::wstring& text) {
         const INT length = static_cast<INT>(text.size());
-        ig.DrawString(text.c_str(), length, font.get(), shadowBox, &format, &kit.halfBrush);
-        ig.DrawString(text.c_str(), length, font.get(), textBox, &format, &kit.baseBrush);
+        ig.DrawString(text.c_str(), length, font, shadowBox, &format, &kit.halfBrush);
+        ig.DrawString(text.c_str(), length, font, textBox, &format, &kit.baseBrush);
     };
 
     if (frame.hasItem && (frame.elapsed > 0 || frame.duration > 0)) {

@@ -162,6 +162,7 @@ private:
 
     PuckColors colours_;
     LOGFONTW menuFont_;
+    std::unique_ptr<Gdiplus::Font> timeFont_;  // the menu font for the times, made on first use
     std::unique_ptr<Gdiplus::Bitmap> buttonImage_;
     std::unique_ptr<Gdiplus::Bitmap> textImage_;
     int textMode_ = PUCKTEXT_NONE;
