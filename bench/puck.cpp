@@ -46,10 +46,10 @@ PuckFrame FrameAt(int tick)
 // square at the changed pixel (UpdateLayeredWindowIndirect's dirty rectangle).
 double TimeWindowUpdates(HWND window, bool dirtyOnly)
 {
-    ScopedDC screen(nullptr);
-    MemoryDC memory(screen.get());
+    // As the painter's canvas: no screen DC, for the bitmap or for the update.
+    MemoryDC memory(nullptr);
     void* bits = nullptr;
-    GdiObject<HBITMAP> dib = CreateDib32(screen.get(), CPuckPainter::kSize, CPuckPainter::kSize, &bits);
+    GdiObject<HBITMAP> dib = CreateDib32(nullptr, CPuckPainter::kSize, CPuckPainter::kSize, &bits);
     ScopedSelectObject select(memory.get(), dib.get());
     SIZE size = {CPuckPainter::kSize, CPuckPainter::kSize};
     POINT origin = {0, 0};
@@ -60,7 +60,6 @@ double TimeWindowUpdates(HWND window, bool dirtyOnly)
         static_cast<uint32_t*>(bits)[y * CPuckPainter::kSize + x] = 0xFF000000u | static_cast<uint32_t>(tick);
         RECT dirty = {x, y, x + 4, y + 4};
         UPDATELAYEREDWINDOWINFO info = {sizeof info};
-        info.hdcDst = screen.get();
         info.psize = &size;
         info.hdcSrc = memory.get();
         info.pptSrc = &origin;
@@ -71,7 +70,7 @@ double TimeWindowUpdates(HWND window, bool dirtyOnly)
         if (dirtyOnly)
             UpdateLayeredWindowIndirect(window, &info);
         else
-            UpdateLayeredWindow(window, screen.get(), nullptr, &size, memory.get(), &origin, 0, &blend, ULW_ALPHA);
+            UpdateLayeredWindow(window, nullptr, nullptr, &size, memory.get(), &origin, 0, &blend, ULW_ALPHA);
         seconds += Now() - t0;
     }
     return seconds;
