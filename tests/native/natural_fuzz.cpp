@@ -29,14 +29,17 @@ char16_t FoldOntoDigits(char16_t c)
 
 void CheckOrder(const std::u16string (&names)[3], NaturalCaseFold fold)
 {
-    for (const std::u16string& a : names) {
-        Check(CompareNatural(a, a, fold) == 0, "a name is not equal to itself");
-        for (const std::u16string& b : names) {
-            const int ab = Sign(CompareNatural(a, b, fold));
-            Check(ab == -Sign(CompareNatural(b, a, fold)), "not antisymmetric");
-            Check((ab == 0) == (a == b), "different names compare equal");
-            for (const std::u16string& c : names) {
-                if (ab < 0 && CompareNatural(b, c, fold) < 0) Check(CompareNatural(a, c, fold) < 0, "not transitive");
+    int order[3][3];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j)
+            order[i][j] = Sign(CompareNatural(names[i], names[j], fold));
+    }
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            Check(order[i][j] == -order[j][i], "not antisymmetric");
+            Check((order[i][j] == 0) == (names[i] == names[j]), "different names compare equal");
+            for (int k = 0; k < 3; ++k) {
+                if (order[i][j] < 0 && order[j][k] < 0) Check(order[i][k] < 0, "not transitive");
             }
         }
     }
