@@ -144,7 +144,24 @@ void SampleFrames(const TagRange& range, const FrameHeader& first, MpegStream& s
     }
 }
 
+// The header of the frame at pos, when IsMpegFrame holds there.
+bool FrameAt(const TagRange& range, uint64_t pos, FrameHeader& frame)
+{
+    const uint8_t* p = range.Get(pos, kHeaderSize);
+    if (!p || !ParseHeader(p, frame)) return false;
+    size_t n;
+    const uint8_t* q = range.GetUpTo(pos + frame.size, kHeaderSize, n);
+    FrameHeader next;
+    return n == 0 || (n == kHeaderSize && ParseHeader(q, next) && SameKind(frame, next));
+}
+
 }  // namespace
+
+bool IsMpegFrame(const TagRange& range, uint64_t pos)
+{
+    FrameHeader frame;
+    return FrameAt(range, pos, frame);
+}
 
 bool FindMpegStream(const TagRange& range, uint64_t start, MpegStream& stream)
 {
@@ -158,12 +175,8 @@ bool FindMpegStream(const TagRange& range, uint64_t start, MpegStream& stream)
     while (i + kHeaderSize <= got && p[i] == 0)
         ++i;
     FrameHeader first;
-    if (i + kHeaderSize > got || !ParseHeader(p + i, first)) return false;
+    if (i + kHeaderSize > got || !FrameAt(range, start + i, first)) return false;
     const uint64_t pos = start + i;
-    size_t n;
-    const uint8_t* q = range.GetUpTo(pos + first.size, kHeaderSize, n);
-    FrameHeader next;
-    if (n != 0 && !(n == kHeaderSize && ParseHeader(q, next) && SameKind(first, next))) return false;
 
     stream = MpegStream();
     stream.sampleRate = first.sampleRate;

@@ -20,9 +20,13 @@ struct MpegStream {
     uint32_t trimmed = 0;       // encoder delay and padding from a LAME tag, in samples
 };
 
-// Finds the first frame at offset start of range or after zero bytes in the few
-// kilobytes after it: a frame header followed by another of the same version, layer
-// and sample rate, or by the end of the range. False when there is none.
+// Whether a frame begins at pos of range: a frame header followed, where the frame
+// ends, by another of the same version, layer and sample rate, or by the end of the
+// range.
+bool IsMpegFrame(const TagRange& range, uint64_t pos);
+
+// Finds the first frame (as IsMpegFrame) at offset start of range or after zero bytes
+// in the few kilobytes after it. False when there is none.
 bool FindMpegStream(const TagRange& range, uint64_t start, MpegStream& stream);
 
 // The duration by the header's frame count, less the encoder delay and padding; 0

@@ -9,6 +9,7 @@
 #include "manager/media/TagMpeg.h"
 #include "manager/media/TagOgg.h"
 #include "manager/media/TagRiff.h"
+#include "manager/media/TagTracker.h"
 #include "manager/media/TagXiph.h"
 
 #include <cstring>
@@ -67,6 +68,26 @@ uint64_t TailTagsStart(TagSource& source, uint64_t length)
     return end;
 }
 
+// An ID3v2 tag behind bytes that belong to no tag (a broken download, a tool that put
+// something before the tag): looked for as TagLib looks for it, up to the first MPEG
+// frame, but only in the first block, which the reader has read anyway. at receives
+// where the tag's header begins.
+bool FindLateId3v2(const TagRange& file, uint64_t& at)
+{
+    size_t got;
+    const uint8_t* p = file.GetUpTo(0, TagSource::kBlockSize, got);
+    for (size_t i = 0; p && i + 3 <= got; ++i) {
+        if (p[i] == 0xFF && IsMpegFrame(file, i)) return false;
+        uint64_t length;
+        const uint8_t* h = p[i] == 'I' && p[i + 1] == 'D' && p[i + 2] == '3' ? file.Get(i, 10) : nullptr;
+        if (h && Id3v2Header(h, length)) {
+            at = i;
+            return true;
+        }
+    }
+    return false;
+}
+
 // The duration of MPEG audio whose frames begin at or shortly after start: by the
 // frame count of its first frame when it has one, else at the bit rate of its first
 // frames over the bytes up to the tags at the end.
@@ -120,6 +141,13 @@ bool ReadTags(TagSource& source, TagInfo& info)
         if (IsMatroska(head, got)) {
             info.duration = MatroskaDuration(file);
             return false;
+        }
+        if (ReadTracker(file, info)) return true;
+        uint64_t at;
+        if (FindLateId3v2(file, at)) {
+            const TagRange tag = file.Sub(at, UINT64_MAX);
+            found = ReadId3v2(tag, id3v2, start);
+            start += at;
         }
     }
     info = id3v2;

@@ -8,7 +8,7 @@ plumora_fuzzer(fuzz_tags tags_fuzz.cpp ${PLUMORA_TAG_SOURCES})
 # One target per format, each calling that format's reader alone (tag_<format>_fuzz.cpp),
 # so that every reader gets the whole of a run and not the share the content sniffing
 # of ReadTags leaves it.
-foreach(format id3 mpeg ape asf matroska mp4 ogg flac riff)
+foreach(format id3 mpeg ape asf matroska mp4 ogg flac riff tracker)
   plumora_fuzzer(fuzz_${format} tag_${format}_fuzz.cpp ${PLUMORA_TAG_SOURCES})
   target_compile_options(fuzz_${format}
                          PRIVATE -fsanitize-coverage-ignorelist=${CMAKE_CURRENT_LIST_DIR}/tag_plumbing.ignorelist)
@@ -23,10 +23,11 @@ if(NOT TAGLIB_INCLUDE_DIR OR NOT TAGLIB_LIBRARY OR NOT Python3_FOUND)
   message(FATAL_ERROR "The tag reader tests need TagLib (libtag1-dev) and Python 3: run tools/setup")
 endif()
 
-# The corpus is written anew by the first test that needs it.
+# The corpus is written anew by the first test that needs it; make_tag_cases.py adds the
+# layouts only the native comparison needs (tracker modules, cut and displaced tags).
 set(_corpus ${CMAKE_CURRENT_BINARY_DIR}/tag_corpus)
 add_test(NAME tags_corpus
-         COMMAND sh -c "rm -rf '${_corpus}' && '${Python3_EXECUTABLE}' '${PLUMORA_ROOT}/tests/manager/media/make_corpus.py' '${_corpus}'")
+         COMMAND sh -c "rm -rf '${_corpus}' && '${Python3_EXECUTABLE}' '${PLUMORA_ROOT}/tests/manager/media/make_corpus.py' '${_corpus}' && '${Python3_EXECUTABLE}' '${CMAKE_CURRENT_LIST_DIR}/make_tag_cases.py' '${_corpus}'")
 set_tests_properties(tags_corpus PROPERTIES FIXTURES_SETUP tag_corpus)
 
 plumora_native_test(tags_taglib tags_taglib.cpp tags_io.cpp ${PLUMORA_TAG_SOURCES})

@@ -1,5 +1,6 @@
 // The core tag reader against TagLib and against what the corpus writer put into each
-// file, over the corpus that tests/manager/media/make_corpus.py writes.
+// file, over the corpus that tests/manager/media/make_corpus.py writes and
+// make_tag_cases.py adds to.
 #include "tags_io.h"
 
 #include <taglib/fileref.h>

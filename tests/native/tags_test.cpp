@@ -404,6 +404,48 @@ TEST(Id3v2, PlainFrameSizesOfOldWritersInVersion24)
     EXPECT_EQ(Fields(Tag(4, frames)), big + "|Artist||0");
 }
 
+// MPEG-1 layer III frames of 128 kbit/s at 44.1 kHz, 417 bytes each, all silence.
+Bytes MpegFrames(size_t count)
+{
+    Bytes frame = "\xFF\xFB\x90\x64"s + Bytes(413, '\0');
+    Bytes frames;
+    for (size_t i = 0; i < count; ++i)
+        frames += frame;
+    return frames;
+}
+
+// Something before the tag: TagLib finds the tag up to the first MPEG frame, and so
+// does the reader, in the first 64 KiB.
+TEST(Id3v2, ATagBehindOtherBytesIsFoundUpToTheFirstFrame)
+{
+    const Bytes tag = Tag(3, Frame(3, "TIT2", Latin1("Late")) + Frame(3, "TPE1", Latin1("Artist")));
+    const Bytes brokenHeader = "ID3\x09\0\0"s + Synchsafe(10);
+    struct Case {
+        const char* name;
+        Bytes file;
+        bool found;
+    } cases[] = {
+        {"text before the tag", Bytes(1000, 'x') + tag + MpegFrames(20), true},
+        {"zero bytes before the tag", Bytes(3000, '\0') + tag + MpegFrames(20), true},
+        {"a broken ID3 header first", brokenHeader + "junk" + tag + MpegFrames(20), true},
+        {"sparse sync bytes that begin no frame", Audio(5000) + tag + MpegFrames(20), true},
+        {"the tag starting within the first 64 KiB", Bytes(65536 - 4, 'x') + tag, true},
+        {"frames before the tag", MpegFrames(3) + tag + MpegFrames(20), false},
+        {"the tag past the first 64 KiB", Bytes(65536 - 2, 'x') + tag + MpegFrames(20), false},
+    };
+    for (const Case& c : cases) {
+        for (size_t block : {size_t(7), TagSource::kBlockSize}) {
+            Read r = ReadBytes(c.file, block);
+            EXPECT_EQ(r.found, c.found) << c.name;
+            EXPECT_EQ(Fields(r.info), c.found ? "Late|Artist||0" : "|||0") << c.name;
+        }
+    }
+    // The audio after such a tag is measured from its end.
+    const int64_t duration = ReadBytes(tag + MpegFrames(20)).info.duration;
+    EXPECT_GT(duration, 0);
+    EXPECT_EQ(ReadBytes(Bytes(1000, 'x') + tag + MpegFrames(20)).info.duration, duration);
+}
+
 // ---------------------------------------------------------------- tags at the end
 
 TEST(TailTags, Id3v1FieldsAreTrimmedAndTheTrackNeedsVersion11)
@@ -776,6 +818,129 @@ TEST(Riff, InfoAfterTheAudioAndId3Chunks)
 
     Bytes avi = "AVI " + Chunk("LIST", "INFO" + Chunk("INAM", "x\0"s));
     EXPECT_FALSE(ReadBytes("RIFF" + Le32(uint32_t(avi.size())) + avi).found);
+}
+
+// ---------------------------------------------------------------- tracker modules
+
+// A MOD file: the title, 31 sample headers and the order table, then the signature.
+Bytes Mod(const Bytes& title, const Bytes& signature)
+{
+    Bytes head = title;
+    head.resize(20, '\0');
+    return head + Bytes(1080 - 20, 's') + signature + Bytes(1024, 'p');
+}
+
+Bytes S3m(const Bytes& title)
+{
+    Bytes head = title;
+    head.resize(28, '\0');
+    return head + "\x1A\x10\0\0"s + Bytes(12, 'h') + "SCRM" + Bytes(200, 'h');
+}
+
+Bytes Xm(const Bytes& title)
+{
+    Bytes name = title;
+    name.resize(20, '\0');
+    return "Extended Module: " + name + "\x1A" + "FastTracker v2.00   " + "\4\1" + Le32(20) + Bytes(16, '\0');
+}
+
+Bytes It(const Bytes& title)
+{
+    Bytes name = title;
+    name.resize(26, '\0');
+    return "IMPM" + name + Bytes(200, 'h');
+}
+
+TEST(Tracker, ModuleTitles)
+{
+    struct Case {
+        const char* name;
+        Bytes file;
+        bool found;
+        const char* title;
+    } cases[] = {
+        {"ProTracker", Mod("space debris", "M.K."), true, "space debris"},
+        {"ProTracker, more than 64 patterns", Mod("x", "M!K!"), true, "x"},
+        {"NoiseTracker", Mod("x", "N.T."), true, "x"},
+        {"StarTrekker", Mod("x", "FLT8"), true, "x"},
+        {"TakeTracker", Mod("x", "TDZ3"), true, "x"},
+        {"FastTracker, 6 channels", Mod("x", "6CHN"), true, "x"},
+        {"FastTracker, 16 channels", Mod("x", "16CH"), true, "x"},
+        {"TakeTracker, 12 channels", Mod("x", "12CN"), true, "x"},
+        {"Oktalyzer", Mod("x", "OKTA"), true, "x"},
+        {"Falcon", Mod("x", "CD81"), true, "x"},
+        {"a title that fills its field", Mod("twenty chars exactly", "M.K."), true, "twenty chars exactly"},
+        {"blanks at the ends and Latin-1",
+         Mod("  Gr\xFC\xDF"
+             "e ",
+             "M.K."),
+         true, "Grüße"},
+        {"an empty title", Mod("", "M.K."), true, ""},
+        {"no signature", Mod("x", "M.K"), false, ""},
+        {"a signature without its digit", Mod("x", "xCHN"), false, ""},
+        {"cut before the signature", Mod("x", "M.K.").substr(0, 1083), false, ""},
+        {"Scream Tracker 3", S3m("Second Reality"), true, "Second Reality"},
+        {"FastTracker 2", Xm("Lost in Space"), true, "Lost in Space"},
+        {"Impulse Tracker", It("Blue Morning"), true, "Blue Morning"},
+        {"a stripped XM, without its text", Bytes(17, '\0') + Xm("x").substr(17), false, ""},
+        {"an ID3v2 tag first", Tag(3, Frame(3, "TIT2", Latin1("Tag"))) + It("Module"), true, "Tag"},
+    };
+    for (const Case& c : cases) {
+        Read r = ReadBytes(c.file);
+        EXPECT_EQ(r.found, c.found) << c.name;
+        EXPECT_EQ(Fields(r.info), std::string(c.title) + "|||0") << c.name;
+        EXPECT_EQ(r.info.duration, 0) << c.name;
+    }
+}
+
+// ---------------------------------------------------------------- cut files
+
+// A frame whose size runs past the end of a cut file is dropped, as TagLib drops it, and
+// not read into text that ends in a replacement character. So are the text fields of
+// the other containers.
+TEST(TruncatedFiles, AFieldRunningPastTheEndOfTheFileIsDropped)
+{
+    const Bytes cutText = "Tit\xC3"s;  // a UTF-8 sequence cut by the end of the file
+    const Bytes artist = Frame(3, "TPE1", Latin1("Artist"));
+    const auto bigTag = [](int version, const Bytes& frames, uint8_t flags = 0) {
+        return "ID3"s + char(version) + '\0' + char(flags) + Synchsafe(1000000) + frames;
+    };
+    const Bytes streaminfo = FlacBlock(0, Bytes(34, 's'), false);
+    const Bytes ftyp = Atom("ftyp", "M4A \0\0\0\0"s);
+    const auto open = [](const Bytes& type, uint32_t size) { return Be32(size) + type; };
+    struct Case {
+        const char* name;
+        Bytes file;
+        const char* fields;
+    } cases[] = {
+        {"ID3v2.3", bigTag(3, artist + "TIT2" + Be32(500000) + "\0\0\3"s + cutText), "|Artist||0"},
+        {"ID3v2.3 unsynchronised", bigTag(3, artist + "TIT2" + Be32(500000) + "\0\0\3"s + cutText, 0x80), "|Artist||0"},
+        {"ID3v2.4", bigTag(4, Frame(4, "TPE1", Latin1("Artist")) + "TIT2" + Synchsafe(500000) + "\0\0\3"s + cutText),
+         "|Artist||0"},
+        {"ID3v2.2", bigTag(2, Frame(2, "TP1", Latin1("Artist")) + "TT2" + Be32(500000).substr(1) + "\3"s + cutText),
+         "|Artist||0"},
+        {"FLAC comment",
+         "fLaC" + streaminfo + char(0x84) + Be32(200000).substr(1) + Le32(0) + Le32(2) + Le32(8) + "ARTIST=A" +
+             Le32(100000) + "TITLE=" + cutText,
+         "|A||0"},
+        {"MP4 item",
+         ftyp + open("moov", 1000000) + open("udta", 900000) + open("meta", 800000) + Be32(0) + open("ilst", 700000) +
+             open("\251nam", 600000) + open("data", 500000) + Be32(1) + Be32(0) + cutText,
+         "|||0"},
+        {"WAVE INFO",
+         "RIFF" + Le32(1000000) + "WAVE" + "LIST" + Le32(900000) + "INFO" + "INAM" + Le32(500000) + cutText, "|||0"},
+        {"ASF content description",
+         kAsfHeader + Le64(1000000) + Le32(1) + "\1\2" + kAsfContent + Le64(900000) + Le16(60000) + Le16(0) +
+             Bytes(6, '\0') + Utf16Le("Tit").substr(0, 6) + "\xD8"s,
+         "|||0"},
+    };
+    for (const Case& c : cases) {
+        for (size_t block : {size_t(5), TagSource::kBlockSize}) {
+            const std::string fields = Fields(ReadBytes(c.file, block).info);
+            EXPECT_EQ(fields, c.fields) << c.name;
+            EXPECT_EQ(fields.find("\xEF\xBF\xBD"), std::string::npos) << c.name;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- files without tags
