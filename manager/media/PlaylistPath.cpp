@@ -122,11 +122,11 @@ bool SameRoot(std::u16string_view a, std::u16string_view b)
     return true;
 }
 
-// The list's folder: its path up to the last separator.
+// The list's folder: its path up to and including the last separator.
 PathParts FolderOf(const std::u16string& listPath)
 {
     const size_t slash = listPath.rfind(u'\\');
-    return Split(std::u16string_view(listPath).substr(0, slash == std::u16string::npos ? 0 : slash));
+    return Split(std::u16string_view(listPath).substr(0, slash == std::u16string::npos ? 0 : slash + 1));
 }
 
 // The scheme of a URL ("http" of "http://..."), of two characters or more; empty when

@@ -23,8 +23,9 @@
 namespace {
 
 const char16_t* const kListPaths[] = {
-    u"C:\\Lists\\mix.m3u",  u"C:\\Lists\\mix.m3u8", u"C:\\Lists\\mix.pls",
-    u"C:\\Lists\\mix.xspf", u"C:\\Lists\\mix.wpl",  u"\\\\nas\\music\\Lists\\mix.txt",
+    u"C:\\Lists\\mix.m3u",  u"C:\\Lists\\mix.m3u8",      u"C:\\Lists\\mix.pls",
+    u"C:\\Lists\\mix.xspf", u"C:\\Lists\\mix.wpl",       u"\\\\nas\\music\\Lists\\mix.txt",
+    u"D:\\mix.m3u",         u"\\\\nas\\music\\mix.xspf",
 };
 
 void Check(bool condition, const char* what)

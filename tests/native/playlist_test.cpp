@@ -627,6 +627,9 @@ TEST(PlaylistLocations, Resolve)
         {u"..\\a.mp3", false, share, PlaylistLocationKind::File, u"\\\\nas\\music\\a.mp3"},
         {u"..\\..\\..\\a.mp3", false, share, PlaylistLocationKind::File, u"\\\\nas\\music\\a.mp3"},
         {u"a.mp3", false, u"C:/Lists/mix.m3u", PlaylistLocationKind::File, u"C:\\Lists\\a.mp3"},
+        {u"a.mp3", false, u"C:\\mix.m3u", PlaylistLocationKind::File, u"C:\\a.mp3"},
+        {u"..\\a.mp3", false, u"C:\\mix.m3u", PlaylistLocationKind::File, u"C:\\a.mp3"},
+        {u"a.mp3", false, u"\\\\nas\\music\\mix.m3u", PlaylistLocationKind::File, u"\\\\nas\\music\\a.mp3"},
         {u"..\\a.mp3", false, u"mix.m3u", PlaylistLocationKind::File, u"..\\a.mp3"},
         {u"\\", false, list, PlaylistLocationKind::File, u"C:\\"},
         // File URLs, in every form writers use.
@@ -703,6 +706,9 @@ TEST(PlaylistLocations, RelativeToTheList)
         {u"C:\\Music\\Lists\\c:d.mp3", list, u".\\c:d.mp3"},
         {u"C:\\Music\\Lists\\ab:c\\d.mp3", list, u".\\ab:c\\d.mp3"},
         {u"a.mp3", list, u"a.mp3"},
+        {u"C:\\a.mp3", u"C:\\mix.m3u8", u"a.mp3"},
+        {u"C:\\Music\\a.mp3", u"C:\\mix.m3u8", u"Music\\a.mp3"},
+        {u"\\\\nas\\music\\a.mp3", u"\\\\nas\\music\\mix.m3u8", u"a.mp3"},
     };
     for (const Case& c : cases) {
         const std::u16string location = RelativePlaylistPath(c.path, c.listPath);
