@@ -177,7 +177,7 @@ int main()
     std::wstring sheet;
     std::vector<std::wstring> files = ListFiles(dir, sheet);
     std::vector<CueItem> tracks;
-    if (files.empty() || sheet.empty() || !ReadCueFile(sheet, tracks) || tracks.empty()) {
+    if (files.empty() || sheet.empty() || !ReadCueFile(sheet, ReadMediaInfo, tracks) || tracks.empty()) {
         std::fprintf(stderr, "no media files or no album.cue in the folder\n");
         return 2;
     }

@@ -146,12 +146,13 @@ int main()
         if (t >= 0) whole = std::min(whole, t);
     }
 
-    // The same work in this process, for where the time goes: the sheet, then the media
-    // information of its items as the model reads it.
+    // The same work in this process, for where the time goes: the sheet with one read of
+    // each file it names (as the program's readers read it), then each item's tags and
+    // media information alone.
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     double t = Now();
     std::vector<CueItem> tracks;
-    ReadCueFile(all, tracks);
+    ReadCueFile(all, ReadMediaInfo, tracks);
     double sheet = Now() - t;
     t = Now();
     for (const CueItem& track : tracks) {
@@ -181,7 +182,7 @@ int main()
     std::printf("adding %d files:              %6.2f s (target 3 s), %.0f us/file\n", count, whole - base,
                 (whole - base) / count * 1e6);
     std::printf("of which, measured in this process:\n");
-    std::printf("  reading the sheet:                %6.2f s\n", sheet);
+    std::printf("  the sheet and its files:          %6.2f s\n", sheet);
     std::printf("  CTagFile::Open of its %zu files: %6.2f s, %.0f us/file\n", tracks.size(), tagFile,
                 tagFile / static_cast<double>(tracks.size()) * 1e6);
     std::printf("  ReadMediaInfo of its %zu items:  %6.2f s, %.0f us/file\n", tracks.size(), info,

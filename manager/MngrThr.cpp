@@ -2,6 +2,7 @@
 
 #include "fw/Wnd.h"
 #include "manager/SharedState.h"
+#include "manager/media/CueFile.h"
 #include "manager/model/PlayModel.h"
 #include "res/resource.h"
 #include "store/PlayStore.h"
@@ -13,13 +14,16 @@
 
 namespace {
 
-// The manager thread's own message that runs the next slice of an add.
-constexpr UINT WM_ADDSLICE = WM_APP + 0x38;
-constexpr UINT_PTR AddTimerId = 1;
+constexpr UINT_PTR ApplyTimerId = 1;
+// How long the thread's end waits for reader threads to finish the reads under way.
+constexpr std::chrono::milliseconds kReaderExitWait{1000};
 
 }  // namespace
 
-CMngrThr::CMngrThr(SharedState& shared, std::unique_ptr<ManagerUi> ui) : shared_(shared), ui_(std::move(ui)) {}
+CMngrThr::CMngrThr(SharedState& shared, std::unique_ptr<ManagerUi> ui)
+    : shared_(shared), ui_(std::move(ui)), mediaReader_(ReadMediaInfo)
+{
+}
 
 CMngrThr::~CMngrThr() = default;
 
@@ -40,6 +44,7 @@ bool CMngrThr::InitInstance()
 
     oleStarted_ = SUCCEEDED(OleInitialize(nullptr));
     model_ = std::make_unique<PlayModel>(static_cast<ModelHost&>(*this), MakeStore());
+    reader_ = std::make_unique<AddReader>(MessageWindow(), mediaReader_);
     return true;
 }
 
@@ -50,11 +55,15 @@ std::unique_ptr<ListStore> CMngrThr::MakeStore()
 
 int CMngrThr::ExitInstance()
 {
+    // No reader posts from now on; one stuck in a read is left behind.
+    if (reader_) reader_->Stop(kReaderExitWait);
     // Codes still queued behind code 0 are never handled, but their payloads are ours.
     MSG msg;
     while (PeekMessageW(&msg, MessageWindow(), WM_APPMSG, WM_APPMSG, PM_REMOVE))
         AppMsg<ToManager>(msg.wParam, msg.lParam);
     adds_.clear();
+    unread_.clear();
+    reader_.reset();
     if (model_) {
         model_->ReleaseLists();
         model_.reset();  // closes the database
@@ -69,10 +78,6 @@ int CMngrThr::ExitInstance()
 
 void CMngrThr::OnThreadMessage(UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_ADDSLICE) {
-        OnAddSlice();
-        return;
-    }
     if (msg != WM_APPMSG) return;
     AppMsg<ToManager> received(wp, lp);
     OnAppMsg(received);
@@ -116,6 +121,9 @@ void CMngrThr::OnAppMsg(AppMsg<ToManager>& msg)
             if (auto report = msg.Take<ToManager::Duration>())
                 model_->SetCurrentDuration(report->ticket, report->duration);
             break;
+        case ToManager::FileRead:
+            if (auto read = msg.Take<ToManager::FileRead>()) OnFileRead(std::move(*read));
+            break;
         default:
             break;
     }
@@ -124,98 +132,184 @@ void CMngrThr::OnAppMsg(AppMsg<ToManager>& msg)
 void CMngrThr::AddFiles(std::vector<std::wstring> paths, uint32_t listId)
 {
     if (paths.empty()) return;
-    adds_.push_back(PendingAdd{std::move(paths), 0, listId});
-    ScheduleAddSlice();
+    PendingAdd add;
+    add.ticket = ++lastAddTicket_;
+    add.paths = std::move(paths);
+    add.listId = listId;
+    adds_.push_back(std::move(add));
+    ScheduleApply(Clock::duration::zero());
 }
 
 void CMngrThr::CancelAdd()
 {
-    // A slice already on its way finds nothing left to do.
-    adds_.clear();
+    DropAdds([](const PendingAdd&) { return true; });
 }
 
-void CMngrThr::ScheduleAddSlice()
+template <class Pred>
+void CMngrThr::DropAdds(Pred pred)
 {
-    if (addScheduled_ || adds_.empty()) return;
-    // GetMessage hands out posted messages before input and before painting, so a
-    // slice that always posted the next would keep both out until the add ends.
-    const bool waiting = (HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT)) & (QS_INPUT | QS_PAINT)) != 0;
-    if (waiting) {
-        addScheduled_ = SetTimer(MessageWindow(), AddTimerId, USER_TIMER_MINIMUM, &CMngrThr::OnAddTimer) != 0;
-    } else {
-        addScheduled_ = PostMessageW(MessageWindow(), WM_ADDSLICE, 0, 0) != FALSE;
+    for (auto add = adds_.begin(); add != adds_.end();) {
+        if (!pred(*add)) {
+            ++add;
+            continue;
+        }
+        reader_->Drop(add->ticket);
+        unread_.erase(unread_.lower_bound({add->ticket, 0}), unread_.lower_bound({add->ticket + 1, 0}));
+        add = adds_.erase(add);
     }
-}
-
-void CALLBACK CMngrThr::OnAddTimer(HWND hwnd, UINT, UINT_PTR id, DWORD)
-{
-    KillTimer(hwnd, id);
-    // Called from DispatchMessage in whatever loop runs: no exception may leave here.
-    try {
-        if (auto* self = static_cast<CMngrThr*>(AfxGetThread())) self->OnAddSlice();
-    } catch (...) {
-        ReportCaughtException(L"add files", WM_TIMER);
-    }
+    // The add now first may not have started.
+    if (!adds_.empty()) ScheduleApply(Clock::duration::zero());
 }
 
 void CMngrThr::PlayFiles(std::vector<std::wstring> paths)
 {
     if (paths.empty()) return;
     // What was still to be added to the queue would only be cleared with it.
-    adds_.erase(
-        std::remove_if(adds_.begin(), adds_.end(), [](const PendingAdd& add) { return add.listId == QUEUE_LIST_ID; }),
-        adds_.end());
-    PendingAdd play{std::move(paths), 0, QUEUE_LIST_ID};
+    DropAdds([](const PendingAdd& add) { return add.listId == QUEUE_LIST_ID; });
+    // The add under way waits its turn behind this one: its paths not being read yet
+    // leave the readers' queue, so these are read first.
+    if (!adds_.empty()) {
+        PendingAdd& waiting = adds_.front();
+        reader_->Drop(waiting.ticket);
+        waiting.requested = waiting.next;
+        waiting.waitingSince = Clock::time_point();
+    }
+    PendingAdd play;
+    play.ticket = ++lastAddTicket_;
+    play.paths = std::move(paths);
+    play.listId = QUEUE_LIST_ID;
     play.replaceQueue = true;
     adds_.push_front(std::move(play));
-    RunAddSlice();
-    ScheduleAddSlice();
+    ScheduleApply(Clock::duration::zero());
 }
 
-void CMngrThr::OnAddSlice()
+void CMngrThr::RequestReads(PendingAdd& add)
 {
-    addScheduled_ = false;
-    RunAddSlice();
-    ScheduleAddSlice();
+    if (add.waitingSince == Clock::time_point()) add.waitingSince = Clock::now();
+    while (add.requested < add.paths.size() && add.requested < add.next + readAhead_) {
+        const size_t index = add.requested++;
+        // A path read before the add was set aside is not read again.
+        if (add.read.count(index) == 0) reader_->Read(add.ticket, index, add.paths[index]);
+    }
 }
 
-void CMngrThr::RunAddSlice()
+void CMngrThr::OnFileRead(FileEntries read)
 {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + addSliceTime_;
-    bool timeUp = false;
-    while (!adds_.empty() && !timeUp) {
+    auto add = std::find_if(adds_.begin(), adds_.end(), [&read](const PendingAdd& a) { return a.ticket == read.add; });
+    if (add != adds_.end() && read.index >= add->next) {
+        add->read[read.index] = std::move(read.entries);
+        if (add == adds_.begin() && read.index == add->next) ScheduleApply(Clock::duration::zero());
+        return;
+    }
+    // A media file whose entry went in without its read: the entry takes it now.
+    if (read.entries.size() != 1) return;
+    if (add != adds_.end()) {
+        auto held = add->heldUnread.find(read.index);
+        if (held != add->heldUnread.end()) {
+            PlayModel::TakeInfo(*held->second, read.entries.front());
+            add->heldUnread.erase(held);
+            return;
+        }
+    }
+    // Stored already; an add stopped or dropped has none here.
+    auto unread = unread_.find({read.add, read.index});
+    if (unread == unread_.end()) return;
+    const int32_t itemId = unread->second;
+    unread_.erase(unread);
+    model_->UpdateItemInfo(itemId, read.entries.front());
+}
+
+void CMngrThr::ScheduleApply(Clock::duration delay)
+{
+    const Clock::time_point due = Clock::now() + delay;
+    if (applyDue_ != Clock::time_point() && applyDue_ <= due) return;
+    // A timer comes after posted messages, input and painting: the window keeps
+    // answering, and the reads that came back meanwhile are applied together.
+    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(delay).count();
+    const UINT elapse = static_cast<UINT>(std::max<long long>(ms, USER_TIMER_MINIMUM));
+    if (SetTimer(MessageWindow(), ApplyTimerId, elapse, &CMngrThr::OnApplyTimer)) applyDue_ = due;
+}
+
+void CALLBACK CMngrThr::OnApplyTimer(HWND hwnd, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(hwnd, id);
+    // Called from DispatchMessage in whatever loop runs: no exception may leave here.
+    try {
+        if (auto* self = static_cast<CMngrThr*>(AfxGetThread())) {
+            self->applyDue_ = Clock::time_point();
+            self->ApplyReads();
+        }
+    } catch (...) {
+        ReportCaughtException(L"add files", WM_TIMER);
+    }
+}
+
+void CMngrThr::ApplyReads()
+{
+    while (!adds_.empty()) {
         PendingAdd& add = adds_.front();
-        const uint32_t listId = add.listId;
+        RequestReads(add);
+        const Clock::time_point now = Clock::now();
         std::vector<PlayEntry> entries = std::move(add.held);
         add.held.clear();
-        while (add.next < add.paths.size() && !timeUp) {
-            const size_t first = entries.size();
-            model_->AddFile(add.paths[add.next++], entries);
-            for (size_t i = first; i < entries.size(); ++i)
-                PlayModel::ReadInfo(*entries[i].item);
-            timeUp = Clock::now() >= deadline;
-        }
-        const bool allRead = add.next == add.paths.size();
-        bool play = false;
-        if (add.replaceQueue) {
-            if (!allRead && (entries.empty() || ShuffleOn())) {
-                add.held = std::move(entries);
-                continue;
+        std::map<size_t, ItemRef> unread = std::move(add.heldUnread);
+        add.heldUnread.clear();
+        while (add.next < add.paths.size()) {
+            auto got = add.read.find(add.next);
+            if (got != add.read.end()) {
+                for (const MediaFields& fields : got->second)
+                    entries.push_back(PlayModel::NewEntry(fields));
+                add.read.erase(got);
+            } else if (!IsCueSheetPath(add.paths[add.next]) && now - add.waitingSince >= readGrace_) {
+                // A slow media file does not hold back the rest: it goes in with what is
+                // known without reading it, and takes its read when that comes.
+                MediaFields known;
+                known.path = add.paths[add.next];
+                entries.push_back(PlayModel::NewEntry(known));
+                unread.emplace(add.next, entries.back().item);
+                reader_->StandInForSlowReads(readGrace_);
+            } else {
+                // A CUE sheet's entries are only known once it is read: the rest waits.
+                break;
             }
-            add.replaceQueue = false;  // the rest is appended to the new queue
-            play = true;
+            ++add.next;
+            add.waitingSince = now;
+            RequestReads(add);
         }
-        if (allRead) adds_.pop_front();
-        if (entries.empty()) continue;
+        const bool allIn = add.next == add.paths.size();
+        if (add.replaceQueue && !allIn && (entries.empty() || ShuffleOn())) {
+            add.held = std::move(entries);
+            add.heldUnread = std::move(unread);
+            break;
+        }
+        const bool play = add.replaceQueue;
+        add.replaceQueue = false;  // the rest is appended to the new queue
+        const uint64_t ticket = add.ticket;
+        const uint32_t listId = add.listId;
+        if (allIn) adds_.pop_front();
+        if (entries.empty()) {
+            if (allIn) continue;
+            break;
+        }
         // Appending refreshes the shown list, and the window may do anything then, also
-        // cancel or drop adds: the add is not touched after this.
+        // stop or drop adds: the add is looked for again afterwards.
         if (play) {
             model_->PlayEntries(entries);
         } else {
             model_->AppendEntries(entries, listId);
         }
+        const bool kept = allIn || std::any_of(adds_.begin(), adds_.end(),
+                                               [ticket](const PendingAdd& a) { return a.ticket == ticket; });
+        if (!kept) continue;
+        for (const auto& [index, item] : unread) {
+            if (item->id != 0) unread_[{ticket, index}] = item->id;
+        }
     }
+    // The add first in line waits for the read of a media file only as long as the grace.
+    if (adds_.empty()) return;
+    const PendingAdd& add = adds_.front();
+    if (add.next < add.paths.size() && add.read.count(add.next) == 0 && !IsCueSheetPath(add.paths[add.next]))
+        ScheduleApply(add.waitingSince + readGrace_ - Clock::now());
 }
 
 void CMngrThr::OnShowManager()
@@ -263,7 +357,5 @@ void CMngrThr::ListDeleted(uint32_t listId)
 {
     // The rest of an add to the list has nowhere to go; a list made later may even get
     // the same id.
-    adds_.erase(
-        std::remove_if(adds_.begin(), adds_.end(), [listId](const PendingAdd& add) { return add.listId == listId; }),
-        adds_.end());
+    DropAdds([listId](const PendingAdd& add) { return add.listId == listId; });
 }

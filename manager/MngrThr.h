@@ -2,16 +2,21 @@
 // The manager thread: owns the playlist model, the database and the manager window,
 // and answers the player's WM_APPMSG codes.
 #include "fw/Thread.h"
+#include "manager/AddReader.h"
 #include "manager/ManagerUi.h"
 #include "manager/Protocol.h"
+#include "manager/media/MediaInfo.h"
+#include "manager/model/ItemRef.h"
 #include "manager/model/ModelHost.h"
 #include "manager/model/PlayEntry.h"
 
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ListStore;
@@ -43,17 +48,26 @@ public:
     PlayModel& Model() { return *model_; }
     // Adds the files, in order, at the end of the list: a ".cue" file gives one entry
     // per track, any other file one entry. Used by the manager window for Add Files,
-    // dropped and pasted files. Returns at once: the files are read and stored in
-    // slices of a few tens of milliseconds, each appended as it is done (so the rows
-    // arrive), with the window's messages handled in between. Adds run one after the
-    // other in the order they were asked for; an add whose list is deleted is dropped.
+    // dropped and pasted files. Returns at once: reader threads read the files, and the
+    // entries are stored and appended in the order of the paths as the reads come back,
+    // with the window's messages handled in between. A media file whose read takes
+    // longer than the grace goes in at its place with its file name as title, so the
+    // rest can follow; its row takes the read's texts when the read returns. Adds run
+    // one after the other in the order they were asked for; an add whose list is
+    // deleted is dropped.
     void AddFiles(std::vector<std::wstring> paths, uint32_t listId);
-    // Whether an add is still under way, and stopping it (the entries added so far stay).
+    // Whether an add is still under way, and stopping it (the entries added so far
+    // stay; its reads that come back later are dropped).
     bool Adding() const { return !adds_.empty(); }
     void CancelAdd();
-    // How long one slice of an add reads files before it stores them and lets the
-    // window's messages in; tests make it short to see many slices.
-    void SetAddSliceTime(std::chrono::milliseconds time) { addSliceTime_ = time; }
+    // Before Start: the function that reads one media file's fields for adds, on the
+    // reader threads (ReadMediaInfo unless a test hands in another).
+    void SetMediaReader(MediaReader read) { mediaReader_ = std::move(read); }
+    // How long the entries after a media file wait for its read; tests make it short.
+    void SetReadGrace(std::chrono::milliseconds grace) { readGrace_ = grace; }
+    // How many paths may be read ahead of the entries applied; tests make it small to
+    // see an add arrive in many steps.
+    void SetReadAhead(size_t paths) { readAhead_ = paths; }
     HWND PlayerWindow() const { return player_; }
     SharedState& Shared() const { return shared_; }
 
@@ -63,25 +77,40 @@ protected:
     virtual std::unique_ptr<ListStore> MakeStore();
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     void OnAppMsg(AppMsg<ToManager>& msg);
     void OnShowManager();
-    // Adding in slices: the next slice is posted, or, while input or painting waits
-    // (which posted messages would pass), started by a timer, which comes after both.
     struct PendingAdd {
+        uint64_t ticket = 0;
         std::vector<std::wstring> paths;
-        size_t next = 0;  // the first path not read yet
         uint32_t listId = 0;
         // Code 1: the first entries replace the queue and start playing; with shuffle on
-        // only once all are read (entries held meanwhile), so any of them may start.
+        // only once all are in (entries held meanwhile), so any of them may start.
         bool replaceQueue = false;
+        size_t next = 0;       // the first path whose entries are not applied yet
+        size_t requested = 0;  // the paths from next to here are with the readers
+        // Since when the path at next is waited for; unset while the add waits its turn.
+        Clock::time_point waitingSince;
+        std::map<size_t, std::vector<MediaFields>> read;  // reads back, by path number
         std::vector<PlayEntry> held;
+        // Entries held that went in without their read, by path number.
+        std::map<size_t, ItemRef> heldUnread;
     };
-    // Code 1: the files replace the queue and play. The first slice runs at once.
+    // Code 1: the files replace the queue and play.
     void PlayFiles(std::vector<std::wstring> paths);
-    void ScheduleAddSlice();
-    void OnAddSlice();
-    void RunAddSlice();
-    static void CALLBACK OnAddTimer(HWND hwnd, UINT msg, UINT_PTR id, DWORD time);
+    // Hands the readers the add's paths up to the read-ahead.
+    void RequestReads(PendingAdd& add);
+    // A reader's result: kept for its add, or given to the entry that went in without it.
+    void OnFileRead(FileEntries read);
+    // Stores and appends, in order, what the reads let through, and waits for the rest.
+    void ApplyReads();
+    // ApplyReads runs after delay, or sooner when it is already due sooner.
+    void ScheduleApply(Clock::duration delay);
+    static void CALLBACK OnApplyTimer(HWND hwnd, UINT msg, UINT_PTR id, DWORD time);
+    // Drops adds; their reads still under way are dropped when they come back.
+    template <class Pred>
+    void DropAdds(Pred pred);
 
     // ModelHost: the model's way out to the player and the manager window.
     void PostPlay(std::unique_ptr<NowPlaying> item) override;
@@ -98,7 +127,14 @@ private:
     HWND player_ = nullptr;
     std::unique_ptr<PlayModel> model_;
     bool oleStarted_ = false;
+    MediaReader mediaReader_;
+    std::unique_ptr<AddReader> reader_;
+    std::chrono::milliseconds readGrace_{1000};
+    size_t readAhead_ = 512;
     std::deque<PendingAdd> adds_;
-    bool addScheduled_ = false;  // a slice is posted or its timer is set
-    std::chrono::milliseconds addSliceTime_{30};
+    uint64_t lastAddTicket_ = 0;
+    // Stored entries that went in without their read: (add ticket, path number) → the
+    // item's id. An id, not a reference: the item may be removed meanwhile.
+    std::map<std::pair<uint64_t, size_t>, int32_t> unread_;
+    Clock::time_point applyDue_;  // when the apply timer fires; unset while none is set
 };

@@ -1,10 +1,11 @@
 #pragma once
-// The one private message between the player (main thread) and the manager thread:
-// every code, per receiver, with the payload it carries, written once. Posting a
-// payload of the wrong type for a code does not compile. The sender allocates; the
-// receiver adopts the payload with AppMsg, in one place, also for codes it ignores and
-// for messages still queued when its thread ends; a failed post frees it on the
-// sending side.
+// The one private message between the threads (the player's main thread, the manager
+// thread and the readers of added files): every code, per receiver, with the payload
+// it carries, written once. Posting a payload of the wrong type for a code does not
+// compile. The sender allocates; the receiver adopts the payload with AppMsg, in one
+// place, also for codes it ignores and for messages still queued when its thread ends;
+// a failed post frees it on the sending side.
+#include "manager/media/MediaInfo.h"
 #include "manager/model/NowPlaying.h"
 
 #include <windows.h>
@@ -19,6 +20,15 @@ constexpr UINT WM_APPMSG = WM_APP + 0x37;  // WPARAM code, LPARAM payload or val
 
 using FileList = std::vector<std::wstring>;
 
+// What a reader of added files found in path number index of the add with this ticket:
+// the entries the path gives, in order (one for a media file, one per track for a CUE
+// sheet, none for a sheet that cannot be read).
+struct FileEntries {
+    uint64_t add = 0;
+    size_t index = 0;
+    std::vector<MediaFields> entries;
+};
+
 // Codes to the manager thread.
 enum class ToManager : WPARAM {
     Quit = 0,             // value 0
@@ -31,6 +41,7 @@ enum class ToManager : WPARAM {
     ShowManager = 7,      // value 0
     ShuffleChanged = 30,  // value: the new shuffle state
     Duration = 40,        // ItemReport with the measured duration
+    FileRead = 80,        // FileEntries, from a reader of added files
 };
 
 // Codes to the player window.
@@ -99,6 +110,10 @@ struct PayloadOf<ToManager::Duration> {
     using type = ItemReport;
 };
 template <>
+struct PayloadOf<ToManager::FileRead> {
+    using type = FileEntries;
+};
+template <>
 struct PayloadOf<ToPlayer::Play> {
     using type = NowPlaying;
 };
@@ -133,7 +148,8 @@ template <class Enum>
 struct PayloadCodesOf;
 template <>
 struct PayloadCodesOf<ToManager> {
-    using type = PayloadCodes<ToManager::PlayFiles, ToManager::Stopped, ToManager::OpenFailed, ToManager::Duration>;
+    using type = PayloadCodes<ToManager::PlayFiles, ToManager::Stopped, ToManager::OpenFailed, ToManager::Duration,
+                              ToManager::FileRead>;
 };
 template <>
 struct PayloadCodesOf<ToPlayer> {

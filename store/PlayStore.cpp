@@ -419,6 +419,11 @@ void PlayStore::SetItemDuration(const PlayItem& item)
     Run(sql::SetItemDuration, item.duration, item.id);
 }
 
+void PlayStore::SetItemInfo(const PlayItem& item)
+{
+    Run(sql::SetItemInfo, item.title, item.album, item.artist, item.track, item.duration, item.id, item.path);
+}
+
 void PlayStore::SetLinkFlags(const std::vector<PlayEntry>& entries)
 {
     Stmt update(db_.get(), sql::SetLinkFlags);

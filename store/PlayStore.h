@@ -69,6 +69,7 @@ public:
     // Tab order: listIds[i] gets position i + 1.
     void SetListPositions(const std::vector<uint32_t>& listIds) override;
     void SetItemDuration(const PlayItem& item) override;
+    void SetItemInfo(const PlayItem& item) override;
     void SetLinkFlags(const std::vector<PlayEntry>& entries) override;
 
 private:

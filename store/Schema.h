@@ -53,6 +53,9 @@ constexpr const char InsertListRow[] =
     "INSERT INTO playlist (name, pos) VALUES (?, (SELECT max(pos) + 1 FROM playlist))";
 constexpr const char SetListPosition[] = "UPDATE playlist SET pos = ? WHERE rowid = ?";
 constexpr const char SetItemDuration[] = "UPDATE playitem SET duration = ? WHERE rowid = ?";
+constexpr const char SetItemInfo[] =
+    "UPDATE playitem SET name = ?, album = ?, artist = ?, track = ?, duration = CASE WHEN duration > 0 THEN duration "
+    "ELSE ? END WHERE rowid = ? AND path = ?";
 constexpr const char SetLinkFlags[] = "UPDATE playlink SET flags = ? WHERE rowid = ?";
 
 constexpr const char Begin[] = "BEGIN";

@@ -1,10 +1,10 @@
 #include "manager/media/CueFile.h"
 
 #include "fw/ScopedHandle.h"
-#include "manager/media/TagFile.h"
 
 #include <windows.h>
 
+#include <cwchar>
 #include <iterator>
 #include <map>
 #include <string_view>
@@ -40,26 +40,55 @@ std::string ReadWhole(HANDLE file, size_t size)
     return bytes;
 }
 
-// A track that plays to the end of its file (the last of the file) lasts as long as
-// the file less its begin; each such file's headers are read once.
-void FillOpenEndedDurations(std::vector<CueItem>& items)
+std::u16string Utf16(const std::wstring& text)
 {
-    std::map<std::u16string, int64_t> fileDurations;
+    return std::u16string(text.begin(), text.end());
+}
+
+// What the tracks need of the audio files they name, each file read once: the
+// duration of a track that plays to its file's end, the texts of a track without a
+// title.
+void FillFromAudioFiles(std::vector<CueItem>& items, const MediaReader& readFile)
+{
+    struct AudioFile {
+        MediaFields fields;
+        bool read = false;
+    };
+    std::map<std::u16string, AudioFile> files;
     for (CueItem& item : items) {
-        if (item.end != 0 || item.path.empty()) continue;
-        auto known = fileDurations.find(item.path);
-        if (known == fileDurations.end()) {
-            CTagFile file;
-            file.Open(reinterpret_cast<const wchar_t*>(item.path.c_str()));
-            known = fileDurations.emplace(item.path, file.duration).first;
+        const bool openEnded = item.end == 0;
+        const bool untitled = item.title.empty();
+        if ((!openEnded && !untitled) || item.path.empty()) continue;
+        auto known = files.find(item.path);
+        if (known == files.end()) {
+            AudioFile file;
+            file.fields.path.assign(item.path.begin(), item.path.end());
+            file.read = readFile(file.fields);
+            if (file.fields.title.empty()) file.fields.title = FileTitle(file.fields.path);
+            known = files.emplace(item.path, std::move(file)).first;
         }
-        item.duration = known->second > item.begin ? known->second - item.begin : 0;
+        const AudioFile& file = known->second;
+        if (openEnded) item.duration = SliceDuration(file.fields.duration, item.begin, 0);
+        if (untitled) {
+            item.title = Utf16(file.fields.title);
+            if (file.read) {
+                item.artist = Utf16(file.fields.artist);
+                item.album = Utf16(file.fields.album);
+                item.track = file.fields.track;
+            }
+        }
     }
 }
 
 }  // namespace
 
-bool ReadCueFile(const std::wstring& path, std::vector<CueItem>& out)
+bool IsCueSheetPath(const std::wstring& path)
+{
+    const size_t dot = path.rfind(L'.');
+    return dot != std::wstring::npos && _wcsicmp(path.c_str() + dot, L".cue") == 0;
+}
+
+bool ReadCueFile(const std::wstring& path, const MediaReader& readFile, std::vector<CueItem>& out)
 {
     UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -73,7 +102,7 @@ bool ReadCueFile(const std::wstring& path, std::vector<CueItem>& out)
 
     const std::wstring folder = path.substr(0, path.rfind(L'\\') + 1);
     std::vector<CueItem> items = ParseCueSheet(bytes, std::u16string(folder.begin(), folder.end()), DecodeAnsi);
-    FillOpenEndedDurations(items);
+    FillFromAudioFiles(items, readFile);
     out.insert(out.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
     return true;
 }

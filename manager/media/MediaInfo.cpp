@@ -106,9 +106,6 @@ bool ReadHeaderAttributes(MediaFields& item)
     return info != nullptr;
 }
 
-namespace {
-
-// The file-name part of path without its extension.
 std::wstring FileTitle(const std::wstring& path)
 {
     size_t slash = path.rfind(L'\\');
@@ -117,8 +114,6 @@ std::wstring FileTitle(const std::wstring& path)
     if (dot != std::wstring::npos) name.erase(dot);
     return name;
 }
-
-}  // namespace
 
 int64_t SliceDuration(int64_t fileDuration, int64_t begin, int64_t end)
 {

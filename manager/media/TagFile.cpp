@@ -68,7 +68,7 @@ bool CTagFile::Open(const wchar_t* path)
     UniqueFile file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
-    // Manager thread only, but a pool per thread keeps any other caller safe too.
+    // The readers of added files call this on several threads: each has its own pool.
     thread_local TagBlockPool pool(TagSource::kBlockSize);
     Win32FileBytes bytes(file.get());
     TagSource source(bytes, pool);

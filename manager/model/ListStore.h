@@ -44,6 +44,10 @@ public:
     // Deletes the links with these ids; ids of 0 (entries never stored) are skipped.
     virtual void DeleteLinks(const std::vector<int32_t>& linkIds) = 0;
     virtual void SetItemDuration(const PlayItem& item) = 0;
+    // Stores the item's title, album, artist and track, and its duration where the row
+    // has none, in the row with its id, only while that row still holds its path (a
+    // removed item's id may since name another).
+    virtual void SetItemInfo(const PlayItem& item) = 0;
 
     // What the manager window stores directly.
     // Appends one list without entries per playlist row, in tab order.

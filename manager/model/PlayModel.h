@@ -4,6 +4,7 @@
 // and keeps the store in step with every change; the player and the manager window are
 // reached through a ModelHost, the database through a ListStore. Store failures never
 // stop it: it then works in memory. Manager thread only.
+#include "manager/media/MediaInfo.h"
 #include "manager/model/ListStore.h"
 #include "manager/model/ModelHost.h"
 #include "manager/model/PlayEntry.h"
@@ -50,9 +51,8 @@ public:
     bool IsQueued(const PlayItem& item);
 
     // Entries.
-    // A ".cue" file gives one entry per track, any other file one entry.
-    void AddFile(const std::wstring& path, std::vector<PlayEntry>& out);
-    bool ReadCueSheet(const std::wstring& path, std::vector<PlayEntry>& out);
+    // An entry for a new item with these fields, not stored yet.
+    static PlayEntry NewEntry(const MediaFields& fields);
     // Stores the entries after the list's last one and appends them to the list when
     // it is cached (the queue is loaded). They get their ids.
     bool AppendEntries(std::vector<PlayEntry>& entries, uint32_t listId);
@@ -64,9 +64,13 @@ public:
     // indices are replaced by the removed link ids (0 for entries never stored).
     void RemoveEntries(PlayList& list, std::vector<int32_t>& indices);
     bool SortList(uint32_t listId, int key, bool ascending);
-    // Reads the item's media information when it has no title yet (as appending and
-    // inserting do); for callers that read files ahead, a few at a time.
-    static void ReadInfo(PlayItem& item);
+    // What a late read of its file found, for an item that went in without it: its
+    // title (its file name when the read has none), artist, album and track, and its
+    // duration when it had none.
+    static void TakeInfo(PlayItem& item, const MediaFields& read);
+    // The same for the stored item with this id: in memory, where its rows are redrawn,
+    // and in the store. Nothing when the id no longer names an item of the read's path.
+    void UpdateItemInfo(int32_t itemId, const MediaFields& read);
 
     // Playing.
     // Plays entry k of the list through the queue; false when the queue was rebuilt
@@ -92,9 +96,8 @@ public:
     void ReplaceShuffleKey(uint32_t oldKey, uint32_t newKey);
 
     // The player's requests.
-    // Code 1: the files replace the queue, which starts playing.
-    void PlayFiles(const std::vector<std::wstring>& files);
-    // The entries replace the queue, which starts playing; nothing when there are none.
+    // Code 1: the entries replace the queue, which starts playing; nothing when there
+    // are none.
     void PlayEntries(std::vector<PlayEntry>& entries);
     // Code 2: the next entry, wrapping when asked; nothing to play when none is current.
     void Next(bool wrap);
@@ -134,6 +137,9 @@ public:
 private:
     // AppendEntries and ReplaceEntries.
     bool StoreEntries(std::vector<PlayEntry>& entries, uint32_t listId, bool replace);
+    // An item that comes into a list without a title gets its file name; nothing is
+    // read here (the manager thread reads files for adds on reader threads).
+    static void TitleFromPath(PlayItem& item);
     // Items in memory without an id are told apart by their object: the store may have
     // failed to give them one.
     static bool SameItem(const PlayItem& a, const PlayItem& b);

@@ -1,13 +1,11 @@
 // PlayModel: adding, inserting, removing and sorting entries.
-#include "manager/media/CueFile.h"
-#include "manager/model/ItemTable.h"
 #include "manager/media/MediaInfo.h"
+#include "manager/model/ItemTable.h"
 #include "manager/model/PlayModel.h"
 
 #include <windows.h>
 
 #include <algorithm>
-#include <cwchar>
 #include <string>
 
 namespace {
@@ -101,44 +99,53 @@ int CompareRows(const SortRow& a, const SortRow& b)
 
 }  // namespace
 
-void PlayModel::AddFile(const std::wstring& path, std::vector<PlayEntry>& out)
+PlayEntry PlayModel::NewEntry(const MediaFields& fields)
 {
-    size_t dot = path.rfind(L'.');
-    if (dot != std::wstring::npos && _wcsicmp(path.c_str() + dot, L".cue") == 0) {
-        ReadCueSheet(path, out);
-        return;
-    }
     auto item = std::make_unique<PlayItem>();
-    item->path = path;
+    item->track = fields.track;
+    item->duration = fields.duration;
+    item->begin = fields.begin;
+    item->end = fields.end;
+    item->path = fields.path;
+    item->title = fields.title;
+    item->album = fields.album;
+    item->artist = fields.artist;
     PlayEntry entry;
     entry.item = ItemTable::Intern(std::move(item));
-    out.push_back(std::move(entry));
+    return entry;
 }
 
-bool PlayModel::ReadCueSheet(const std::wstring& path, std::vector<PlayEntry>& out)
+void PlayModel::TitleFromPath(PlayItem& item)
 {
-    std::vector<CueItem> tracks;
-    bool opened = ReadCueFile(path, tracks);
-    for (const CueItem& track : tracks) {
-        auto item = std::make_unique<PlayItem>();
-        item->track = track.track;
-        item->begin = track.begin;
-        item->end = track.end;
-        item->duration = track.duration;
-        item->path.assign(track.path.begin(), track.path.end());
-        item->title.assign(track.title.begin(), track.title.end());
-        item->album.assign(track.album.begin(), track.album.end());
-        item->artist.assign(track.artist.begin(), track.artist.end());
-        PlayEntry entry;
-        entry.item = ItemTable::Intern(std::move(item));
-        out.push_back(std::move(entry));
+    if (item.title.empty()) item.title = FileTitle(item.path);
+}
+
+void PlayModel::TakeInfo(PlayItem& item, const MediaFields& read)
+{
+    item.title = read.title.empty() ? FileTitle(item.path) : read.title;
+    item.artist = read.artist;
+    item.album = read.album;
+    item.track = read.track;
+    if (item.duration <= 0) item.duration = read.duration;
+}
+
+void PlayModel::UpdateItemInfo(int32_t itemId, const MediaFields& read)
+{
+    if (itemId == 0) return;
+    PlayItem* item = ItemTable::Find(itemId);
+    if (item && item->path == read.path) {
+        TakeInfo(*item, read);
+        RedrawItemRows(itemId);
+        store->SetItemInfo(*item);
+        return;
     }
-    return opened;
-}
-
-void PlayModel::ReadInfo(PlayItem& item)
-{
-    if (item.title.empty()) ReadMediaInfo(item);
+    // Its list is not in memory (or the id is another item's now, which the store's
+    // check of the path leaves alone): only its row.
+    PlayItem row;
+    row.id = itemId;
+    row.path = read.path;
+    TakeInfo(row, read);
+    store->SetItemInfo(row);
 }
 
 bool PlayModel::AppendEntries(std::vector<PlayEntry>& entries, uint32_t listId)
@@ -155,7 +162,7 @@ bool PlayModel::StoreEntries(std::vector<PlayEntry>& entries, uint32_t listId, b
 {
     if (entries.empty()) return false;
     for (PlayEntry& entry : entries)
-        ReadInfo(*entry.item);
+        TitleFromPath(*entry.item);
     // The queue is loaded before the new links are stored: loading it afterwards would
     // read them from the store and they would then be appended a second time.
     PlayList* list = listId == QUEUE_LIST_ID ? GetList(QUEUE_LIST_ID) : FindList(listId);
@@ -181,7 +188,7 @@ bool PlayModel::InsertEntries(const std::vector<PlayEntry>& entries, uint32_t li
     std::vector<PlayEntry> copies;
     copies.reserve(entries.size());
     for (const PlayEntry& entry : entries) {
-        ReadInfo(*entry.item);
+        TitleFromPath(*entry.item);
         copies.push_back(entry);
     }
     if (!Stored(*list)) {

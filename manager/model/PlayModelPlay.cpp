@@ -169,14 +169,6 @@ PlayList* PlayModel::ClearQueue()
     return queue;
 }
 
-void PlayModel::PlayFiles(const std::vector<std::wstring>& files)
-{
-    std::vector<PlayEntry> entries;
-    for (const std::wstring& path : files)
-        AddFile(path, entries);
-    PlayEntries(entries);
-}
-
 void PlayModel::PlayEntries(std::vector<PlayEntry>& entries)
 {
     if (entries.empty()) return;

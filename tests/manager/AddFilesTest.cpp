@@ -3,6 +3,7 @@
 #include "manager/MngrThr.h"
 #include "manager/SharedState.h"
 #include "manager/model/PlayModel.h"
+#include "store/PlayStore.h"
 #include "support/ModelTestSupport.h"
 #include "support/PlayerHarness.h"
 
@@ -55,9 +56,10 @@ protected:
         auto owned = std::make_unique<ThreadUi>();
         ui = owned.get();
         thread = std::make_unique<CMngrThr>(shared, std::move(owned));
+        BeforeStart(*thread);
         ASSERT_TRUE(thread->Start(nullptr));
-        // Short slices: even a fast machine reads these files in several.
-        OnThread([](CMngrThr& t) { t.SetAddSliceTime(std::chrono::milliseconds(2)); });
+        // Little read-ahead: even a fast machine applies these files in several steps.
+        OnThread([](CMngrThr& t) { t.SetReadAhead(8); });
     }
     void TearDown() override
     {
@@ -67,6 +69,8 @@ protected:
         thread.reset();
         CloseHandle(ran);
     }
+
+    virtual void BeforeStart(CMngrThr&) {}
 
     // Runs work on the manager thread and waits for it.
     void OnThread(std::function<void(CMngrThr&)> work)
@@ -134,6 +138,36 @@ protected:
         for (int i = from; i < to; ++i)
             text += (text.empty() ? L"" : L" ") + prefix + std::to_wstring(i);
         return text;
+    }
+    // The titles of the list's entries in memory.
+    std::wstring InMemory(uint32_t listId)
+    {
+        std::wstring titles;
+        OnThread([&](CMngrThr& t) {
+            if (PlayList* list = t.Model().FindList(listId)) titles = Titles(*list);
+        });
+        return titles;
+    }
+    // Whether the thread's message window answers a sent message within a second.
+    bool Answers()
+    {
+        DWORD_PTR result = 0;
+        return SendMessageTimeoutW(thread->MessageWindow(), WM_NULL, 0, 0, SMTO_NORMAL, 1000, &result) != 0;
+    }
+    // Waits until done() holds, checking meanwhile that the thread keeps answering.
+    template <class Done>
+    bool AnsweringUntil(Done done)
+    {
+        const ULONGLONG deadline = GetTickCount64() + 30000;
+        while (!done()) {
+            if (!Answers()) {
+                ADD_FAILURE() << "the manager thread did not answer within a second";
+                return false;
+            }
+            if (GetTickCount64() > deadline) return false;
+            Sleep(20);
+        }
+        return true;
     }
     std::vector<size_t> Counts(uint32_t listId)
     {
@@ -278,6 +312,142 @@ TEST_F(AddFilesTest, PlayFilesStartsWithTheFirstSliceAndAppendsTheRest)
     EXPECT_EQ(counts.back(), 300u);
     // Playing began before the last files were read.
     EXPECT_TRUE(std::find_if(counts.begin(), counts.end(), [](size_t n) { return n > 0 && n < 300; }) != counts.end());
+}
+
+// A media file whose read does not come back (a file on a sleeping network share).
+class SlowReadTest : public AddFilesTest {
+protected:
+    void BeforeStart(CMngrThr& t) override { t.SetMediaReader(blocking.Reader()); }
+
+    BlockingRead blocking{L"song2.wav"};
+};
+
+// The thread keeps answering, the files after the slow one go in after it, in order,
+// with the slow one's name at its place, and its read fills its entry when it comes.
+TEST_F(SlowReadTest, TheFilesAfterASlowReadGoInAndItsReadFillsItsEntryLater)
+{
+    const uint32_t list = NewList(L"Slow");
+    std::vector<std::wstring> files = Files(L"song", 6);
+    OnThread([&](CMngrThr& t) {
+        t.SetReadGrace(std::chrono::milliseconds(200));
+        t.AddFiles(files, list);
+    });
+    ASSERT_TRUE(blocking.WaitBlocked());
+    EXPECT_TRUE(AnsweringUntil([&] { return Stored(list) == Names(L"song", 0, 6); }));
+    EXPECT_EQ(InMemory(list), Names(L"song", 0, 6));
+    EXPECT_FALSE(Adding());
+
+    blocking.Release();
+    const std::wstring filled = L"song0 song1 Slow song2 song3 song4 song5";
+    EXPECT_TRUE(AnsweringUntil([&] { return Stored(list) == filled; }));
+    EXPECT_EQ(InMemory(list), filled);
+    Db db(DocumentsDb());
+    EXPECT_EQ(db.Texts("SELECT artist FROM playitem WHERE name = 'Slow song2'"), BlockingRead::kArtist);
+    EXPECT_EQ(db.Int("SELECT duration FROM playitem WHERE name = 'Slow song2'"), BlockingRead::kDuration);
+}
+
+// A CUE sheet's entries are only known once its files are read: the files after it
+// wait for it (while the thread answers), and Esc stops the add there.
+TEST_F(SlowReadTest, StoppingAnAddThatWaitsForASlowSheet)
+{
+    const uint32_t list = NewList(L"Sheet");
+    std::vector<std::wstring> files = Files(L"song", 4);
+    const std::wstring sheet = folder.File(L"album.cue");
+    WriteBytes(sheet, "FILE \"song2.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n");
+    const std::vector<std::wstring> paths{files[0], files[1], sheet, files[3]};
+    OnThread([&](CMngrThr& t) {
+        t.SetReadGrace(std::chrono::milliseconds(200));
+        t.AddFiles(paths, list);
+    });
+    ASSERT_TRUE(blocking.WaitBlocked());
+    EXPECT_TRUE(AnsweringUntil([&] { return Stored(list) == Names(L"song", 0, 2); }));
+    EXPECT_TRUE(Adding());
+
+    OnThread([](CMngrThr& t) { t.CancelAdd(); });  // as Esc in the list does
+    EXPECT_FALSE(Adding());
+    blocking.Release();
+    // The next add runs as usual; the stopped one's read, whenever it comes, is dropped.
+    std::vector<std::wstring> later = Files(L"later", 2);
+    OnThread([&](CMngrThr& t) { t.AddFiles(later, list); });
+    WaitUntilAdded();
+    EXPECT_EQ(Stored(list), Names(L"song", 0, 2) + L" " + Names(L"later", 0, 2));
+}
+
+// The thread's end does not wait for a read that does not come back.
+TEST_F(SlowReadTest, TheThreadEndsWhileAReadIsStuck)
+{
+    std::vector<std::wstring> files = Files(L"song", 3);
+    OnThread([&](CMngrThr& t) { t.AddFiles(files, QUEUE_LIST_ID); });
+    ASSERT_TRUE(blocking.WaitBlocked());
+    EXPECT_TRUE(AnsweringUntil([&] { return Stored(QUEUE_LIST_ID) == Names(L"song", 0, 2); }));
+    ASSERT_TRUE(thread->Post<ToManager::Quit>());
+    EXPECT_EQ(WaitForSingleObject(thread->ThreadHandle(), 20000), WAIT_OBJECT_0);
+    // The read is still blocked; the database was closed (another store can take it).
+    PlayStore store;
+    EXPECT_TRUE(store.OpenStore());
+}
+
+// Two reads that do not come back: a media file's, and that of the file a CUE sheet
+// after it names, which holds the add at the sheet.
+class TwoSlowReadsTest : public AddFilesTest {
+protected:
+    void BeforeStart(CMngrThr& t) override { t.SetMediaReader(slowFile.Reader()); }
+    // song0, song1 (slow), song2, a sheet of one track in song5.wav (slow), song4.
+    std::vector<std::wstring> Paths()
+    {
+        std::vector<std::wstring> files = Files(L"song", 6);
+        const std::wstring sheet = folder.File(L"album.cue");
+        WriteBytes(sheet, "FILE \"song5.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n");
+        return {files[0], files[1], files[2], sheet, files[4]};
+    }
+
+    BlockingRead slowSheetFile{L"song5.wav"};
+    BlockingRead slowFile{L"song1.wav", slowSheetFile.Reader()};
+};
+
+// The slow file's read comes back while the add still waits for the sheet: its stored
+// entry takes it, and the add goes on once the sheet is read.
+TEST_F(TwoSlowReadsTest, AReadComingBackDuringItsAddFillsItsEntry)
+{
+    const uint32_t list = NewList(L"Both");
+    const std::vector<std::wstring> paths = Paths();
+    OnThread([&](CMngrThr& t) {
+        t.SetReadGrace(std::chrono::milliseconds(200));
+        t.AddFiles(paths, list);
+    });
+    ASSERT_TRUE(slowFile.WaitBlocked());
+    ASSERT_TRUE(slowSheetFile.WaitBlocked());
+    EXPECT_TRUE(AnsweringUntil([&] { return Stored(list) == L"song0 song1 song2"; }));
+
+    slowFile.Release();
+    EXPECT_TRUE(AnsweringUntil([&] { return Stored(list) == L"song0 Slow song1 song2"; }));
+    EXPECT_TRUE(Adding());
+    slowSheetFile.Release();
+    const std::wstring all = L"song0 Slow song1 song2 Slow song5 song4";
+    EXPECT_TRUE(AnsweringUntil([&] { return Stored(list) == all; }));
+    EXPECT_EQ(InMemory(list), all);
+    EXPECT_FALSE(Adding());
+}
+
+// Code 1 with shuffle on replaces the queue once every file is in: entries wait in
+// memory meanwhile, and a late read reaches them there too.
+TEST_F(TwoSlowReadsTest, PlayFilesWithShuffleTakesLateReadsOfEntriesItHolds)
+{
+    shared.shuffle = true;
+    const std::vector<std::wstring> paths = Paths();
+    OnThread([](CMngrThr& t) { t.SetReadGrace(std::chrono::milliseconds(1)); });
+    ASSERT_TRUE(thread->Post<ToManager::PlayFiles>(std::make_unique<FileList>(paths)));
+    ASSERT_TRUE(slowFile.WaitBlocked());
+    ASSERT_TRUE(slowSheetFile.WaitBlocked());
+    EXPECT_TRUE(Adding());
+    slowFile.Release();
+    slowSheetFile.Release();
+    // Some reads may come back after the queue was stored, each filling its entry.
+    EXPECT_TRUE(AnsweringUntil([&] { return Stored(QUEUE_LIST_ID) == L"song0 Slow song1 song2 Slow song5 song4"; }));
+    EXPECT_FALSE(Adding());
+    bool active = false;
+    OnThread([&](CMngrThr& t) { active = t.Model().Active(); });
+    EXPECT_TRUE(active);
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST_P(DamagedList, TheModelLeavesItUnloadedAndItsRowsAsTheyAre)
             EXPECT_FALSE(model.InsertEntries(entries, c.damagedList, 0));
             EXPECT_FALSE(model.QueueInMemoryOnly());
         }
-        model.PlayFiles({L"C:\\music\\a.mp3", L"C:\\music\\b.mp3"});
+        PlayPaths(model, {L"C:\\music\\a.mp3", L"C:\\music\\b.mp3"});
         PlayList* queue = model.GetList(QUEUE_LIST_ID);
         ASSERT_NE(queue, nullptr);
         EXPECT_EQ(Titles(*queue), L"a b");

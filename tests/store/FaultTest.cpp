@@ -82,7 +82,7 @@ TEST_P(BadDatabaseFile, LeavesTheModelWorkingInMemoryAndTheFileUnchanged)
         auto owned = std::make_unique<PlayStore>(path);
         PlayStore* store = owned.get();
         PlayModel model(host, std::move(owned));
-        model.PlayFiles({L"C:\\music\\a.mp3", L"C:\\music\\b.mp3"});
+        PlayPaths(model, {L"C:\\music\\a.mp3", L"C:\\music\\b.mp3"});
         EXPECT_EQ(store->Connection(), nullptr);
         EXPECT_TRUE(model.QueueInMemoryOnly());
         PlayList* queue = model.FindList(QUEUE_LIST_ID);
@@ -148,7 +148,7 @@ TEST(StoreFaultTest, AFileBusyForAWhileIsOpenedOnceItIsFreeAndItsQueueLeftAlone)
         EXPECT_TRUE(model.AppendEntries(more, ListId));
         EXPECT_NE(model.AddList(std::make_unique<PlayList>(0, L"New")), nullptr);
 
-        model.PlayFiles({L"C:\\music\\a.mp3", L"C:\\music\\b.mp3"});
+        PlayPaths(model, {L"C:\\music\\a.mp3", L"C:\\music\\b.mp3"});
         EXPECT_EQ(Titles(*queue), L"a b");
         std::vector<int32_t> removed{0};
         model.RemoveEntries(*queue, removed);

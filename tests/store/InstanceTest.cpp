@@ -39,7 +39,7 @@ TEST(TwoInstances, TheSecondWorksInMemoryAndEveryListOfTheFirstStaysIntact)
     uint32_t mineId = 0;
     {
         Instance first(path);
-        first.model->PlayFiles({L"C:\\music\\a1.mp3", L"C:\\music\\a2.mp3", L"C:\\music\\a3.mp3"});
+        PlayPaths(*first.model, {L"C:\\music\\a1.mp3", L"C:\\music\\a2.mp3", L"C:\\music\\a3.mp3"});
         EXPECT_EQ(first.host.LastPlayed(), L"a1");
         PlayList* mine = first.model->AddList(std::make_unique<PlayList>(0, L"Mine"));
         ASSERT_NE(mine, nullptr);
@@ -109,7 +109,7 @@ namespace storehelper {
 void RunSecondInstance(const std::wstring& path, HANDLE ready, HANDLE release)
 {
     Instance second(path);
-    second.model->PlayFiles({L"C:\\other\\p.mp3", L"C:\\other\\q.mp3", L"C:\\other\\r.mp3"});
+    PlayPaths(*second.model, {L"C:\\other\\p.mp3", L"C:\\other\\q.mp3", L"C:\\other\\r.mp3"});
     EXPECT_EQ(second.store->Connection(), nullptr);
     EXPECT_TRUE(second.model->QueueInMemoryOnly());
     PlayList& queue = second.Queue();
@@ -125,7 +125,7 @@ void RunSecondInstance(const std::wstring& path, HANDLE ready, HANDLE release)
 
     second.model->Next(false);
     EXPECT_EQ(second.host.LastPlayed(), L"r");
-    second.model->PlayFiles({L"C:\\other\\t.mp3"});
+    PlayPaths(*second.model, {L"C:\\other\\t.mp3"});
     EXPECT_EQ(Titles(queue), L"t");
     EXPECT_EQ(second.host.LastPlayed(), L"t");
 }

@@ -122,6 +122,7 @@ protected:
         auto ui = std::make_unique<CMngrUi>();
         ui_ = ui.get();
         thread_ = new CMngrThr(shared_, std::move(ui));
+        BeforeStart(*thread_);
         ASSERT_TRUE(thread_->Start(player_.hwnd_));
         hook_ = SetWindowsHookExW(WH_CALLWNDPROC, &MngrUiTest::Hook, nullptr, thread_->ThreadId());
         ASSERT_TRUE(hook_);
@@ -137,6 +138,9 @@ protected:
         }
         OleUninitialize();
     }
+
+    // What a test sets on the thread before it starts.
+    virtual void BeforeStart(CMngrThr&) {}
 
     static std::wstring DocumentsDb()
     {

@@ -1,10 +1,13 @@
 #pragma once
-// Shared by the model and store tests: a fake manager thread host, a temporary folder
-// and small helpers to build entries and read lists back.
+// Shared by the model, store and manager thread tests: a fake manager thread host, a
+// temporary folder, small helpers to build entries and read lists back, and a media
+// reader that blocks.
+#include "fw/ScopedHandle.h"
 #include "manager/model/ItemTable.h"
 #include "manager/model/ModelHost.h"
 #include "manager/model/PlayEntry.h"
 #include "manager/model/PlayList.h"
+#include "manager/model/PlayModel.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -150,6 +153,19 @@ inline std::vector<PlayEntry> NewEntries(std::initializer_list<const wchar_t*> t
     return entries;
 }
 
+// What code 1 does with files an add has not read: entries for these paths alone
+// (titled by their file names when stored) replace the queue, which starts playing.
+inline void PlayPaths(PlayModel& model, std::initializer_list<const wchar_t*> paths)
+{
+    std::vector<PlayEntry> entries;
+    for (const wchar_t* path : paths) {
+        MediaFields fields;
+        fields.path = path;
+        entries.push_back(PlayModel::NewEntry(fields));
+    }
+    model.PlayEntries(entries);
+}
+
 // The titles of a list's entries joined with spaces, for readable comparisons.
 inline std::wstring Titles(const PlayList& list)
 {
@@ -221,4 +237,54 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
+};
+
+// A reader of media files for the manager thread whose read of one file (by name)
+// blocks until the test releases it, or for a minute, as a file on a sleeping network
+// share would; it then gives the title "Slow " and the file's title, kArtist and
+// kDuration. Every other file goes to next. The state lives as long as the function: a
+// reader thread left behind in the read still finds it after the test. Releases the
+// read when destroyed.
+class BlockingRead {
+public:
+    static constexpr const wchar_t* kArtist = L"Sleepy Band";
+    static constexpr int64_t kDuration = 1234567;
+
+    explicit BlockingRead(std::wstring blockedName, MediaReader next = ReadMediaInfo)
+        : state_(std::make_shared<State>())
+    {
+        state_->blockedName = std::move(blockedName);
+        state_->next = std::move(next);
+    }
+    BlockingRead(const BlockingRead&) = delete;
+    BlockingRead& operator=(const BlockingRead&) = delete;
+    ~BlockingRead() { Release(); }
+
+    MediaReader Reader() const
+    {
+        std::shared_ptr<State> state = state_;
+        return [state](MediaFields& fields) {
+            const size_t slash = fields.path.rfind(L'\\');
+            if (fields.path.substr(slash == std::wstring::npos ? 0 : slash + 1) != state->blockedName)
+                return state->next(fields);
+            SetEvent(state->blocked.get());
+            WaitForSingleObject(state->release.get(), 60000);
+            fields.title = L"Slow " + FileTitle(fields.path);
+            fields.artist = kArtist;
+            fields.duration = kDuration;
+            return true;
+        };
+    }
+    // Whether the blocked read has begun, waiting for it up to ms.
+    bool WaitBlocked(DWORD ms = 20000) const { return WaitForSingleObject(state_->blocked.get(), ms) == WAIT_OBJECT_0; }
+    void Release() const { SetEvent(state_->release.get()); }
+
+private:
+    struct State {
+        std::wstring blockedName;
+        MediaReader next;
+        UniqueHandle blocked{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+        UniqueHandle release{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    };
+    std::shared_ptr<State> state_;
 };

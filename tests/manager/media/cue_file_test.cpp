@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -70,14 +71,15 @@ TEST_F(CueFileTest, ReadsTracksOfARealSheet)
     std::wstring sheet = Write(L"album.cue", kThreeTracks);
     std::vector<CueItem> items(1);
     items[0].title = u"already there";
-    ASSERT_TRUE(ReadCueFile(sheet, items));
+    ASSERT_TRUE(ReadCueFile(sheet, ReadMediaInfo, items));
     ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items[0].title, u"already there");
 
     const int64_t begins[] = {0, 1'800'000'000, 4'505'333'333};
     const int64_t ends[] = {1'800'000'000, 4'505'333'333, 0};
     const int64_t durations[] = {1'800'000'000, 2'705'333'333, 0};
-    const char16_t* titles[] = {u"One", u"Two", u""};
+    // The untitled track's file does not open: its name stands in.
+    const char16_t* titles[] = {u"One", u"Two", u"album"};
     const char16_t* artists[] = {u"Album Artist", u"Guest", u"Album Artist"};
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE("track " + std::to_string(i + 1));
@@ -101,7 +103,7 @@ TEST_F(CueFileTest, SheetOpenElsewhereForReading)
                                FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(other, INVALID_HANDLE_VALUE);
     std::vector<CueItem> items;
-    EXPECT_TRUE(ReadCueFile(sheet, items));
+    EXPECT_TRUE(ReadCueFile(sheet, ReadMediaInfo, items));
     EXPECT_EQ(items.size(), 3u);
     CloseHandle(other);
 }
@@ -109,15 +111,15 @@ TEST_F(CueFileTest, SheetOpenElsewhereForReading)
 TEST_F(CueFileTest, MissingSheetCannotBeOpened)
 {
     std::vector<CueItem> items;
-    EXPECT_FALSE(ReadCueFile(folder_ + L"missing.cue", items));
-    EXPECT_FALSE(ReadCueFile(folder_ + L"no such folder\\x.cue", items));
+    EXPECT_FALSE(ReadCueFile(folder_ + L"missing.cue", ReadMediaInfo, items));
+    EXPECT_FALSE(ReadCueFile(folder_ + L"no such folder\\x.cue", ReadMediaInfo, items));
     EXPECT_TRUE(items.empty());
 }
 
 TEST_F(CueFileTest, EmptySheetOpensWithoutTracks)
 {
     std::vector<CueItem> items;
-    EXPECT_TRUE(ReadCueFile(Write(L"empty.cue", ""), items));
+    EXPECT_TRUE(ReadCueFile(Write(L"empty.cue", ""), ReadMediaInfo, items));
     EXPECT_TRUE(items.empty());
 }
 
@@ -129,7 +131,7 @@ TEST_F(CueFileTest, LongSheetKeepsLaterTracks)
         bytes += "REM COMMENT \"line " + std::to_string(i) + "\"\n";
     bytes += "TRACK 02 AUDIO\nTITLE Far\nINDEX 01 01:00:00\n";
     std::vector<CueItem> items;
-    ASSERT_TRUE(ReadCueFile(Write(L"long.cue", bytes), items));
+    ASSERT_TRUE(ReadCueFile(Write(L"long.cue", bytes), ReadMediaInfo, items));
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].end, 600'000'000);
     EXPECT_EQ(items[1].title, u"Far");
@@ -141,12 +143,12 @@ TEST_F(CueFileTest, SheetOverOneMebibyteGivesNothing)
     std::string bytes = "FILE a.wav\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n";
     bytes.resize(kCueSheetMaxBytes, '\n');
     std::vector<CueItem> items;
-    ASSERT_TRUE(ReadCueFile(Write(L"limit.cue", bytes), items));
+    ASSERT_TRUE(ReadCueFile(Write(L"limit.cue", bytes), ReadMediaInfo, items));
     EXPECT_EQ(items.size(), 1u);
 
     bytes += '\n';
     items.clear();
-    EXPECT_TRUE(ReadCueFile(Write(L"over.cue", bytes), items));
+    EXPECT_TRUE(ReadCueFile(Write(L"over.cue", bytes), ReadMediaInfo, items));
     EXPECT_TRUE(items.empty());
 }
 
@@ -158,7 +160,7 @@ TEST_F(CueFileTest, RelativePathHasNoFolder)
     ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, previous), 0u);
     ASSERT_TRUE(SetCurrentDirectoryW(folder_.c_str()));
     std::vector<CueItem> items;
-    bool read = ReadCueFile(L"relative.cue", items);
+    bool read = ReadCueFile(L"relative.cue", ReadMediaInfo, items);
     SetCurrentDirectoryW(previous);
     ASSERT_TRUE(read);
     ASSERT_EQ(items.size(), 3u);
@@ -195,7 +197,7 @@ TEST_F(CueFileTest, FileNamesNameFilesThatOpen)
                               "FILE \\rooted.wav WAVE\r\n"
                               "  TRACK 06 AUDIO\r\n    INDEX 01 00:00:00\r\n";
     std::vector<CueItem> items;
-    ASSERT_TRUE(ReadCueFile(Write(L"paths.cue", sheet), items));
+    ASSERT_TRUE(ReadCueFile(Write(L"paths.cue", sheet), ReadMediaInfo, items));
     ASSERT_EQ(items.size(), 6u);
     EXPECT_EQ(items[0].path, U16(elsewhere));
     EXPECT_EQ(items[1].path, U16(elsewhere));
@@ -233,11 +235,77 @@ TEST_F(CueFileTest, LastTrackLastsToTheEndOfItsFile)
     ASSERT_TRUE(ReadCueFile(Write(L"three.cue",
                                   "FILE \"three.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
                                   "TRACK 02 AUDIO\nINDEX 01 00:01:30\n"),
-                            items));
+                            ReadMediaInfo, items));
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].duration, 10'000'000 + 4 * 10'000'000 / 10);
     EXPECT_EQ(items[1].end, 0);
     EXPECT_EQ(items[1].duration, 3 * 10'000'000 - items[1].begin);
+}
+
+// Each audio file the tracks name is read once, and only for what a track needs: the
+// length of a track that plays to its file's end, the texts of a track without TITLE.
+TEST_F(CueFileTest, EachFileIsReadOnceForWhatItsTracksNeed)
+{
+    const std::string sheet =
+        "PERFORMER \"Sheet Artist\"\r\nTITLE \"Sheet Album\"\r\n"
+        "FILE \"one.wav\" WAVE\r\n"
+        "  TRACK 01 AUDIO\r\n    TITLE \"Named\"\r\n    INDEX 01 00:00:00\r\n"
+        "  TRACK 02 AUDIO\r\n    INDEX 01 00:10:00\r\n"
+        "  TRACK 03 AUDIO\r\n    INDEX 01 00:20:00\r\n"
+        "FILE \"two.wav\" WAVE\r\n"
+        "  TRACK 04 AUDIO\r\n    TITLE \"Titled\"\r\n    INDEX 01 00:00:00\r\n"
+        "FILE \"skipped.wav\" WAVE\r\n"
+        "  TRACK 05 AUDIO\r\n    TITLE \"Kept\"\r\n    INDEX 01 00:00:00\r\n"
+        "FILE \"last.wav\" WAVE\r\n"
+        "  TRACK 06 AUDIO\r\n    INDEX 01 00:05:00\r\n";
+    const int64_t second = 10'000'000;
+    // The files as a reader finds them; last.wav cannot be read.
+    std::map<std::wstring, int> reads;
+    auto read = [&](MediaFields& file) {
+        const std::wstring name = file.path.substr(file.path.rfind(L'\\') + 1);
+        ++reads[name];
+        if (name == L"one.wav") {
+            file.title = L"Tag Title";
+            file.artist = L"Tag Artist";
+            file.album = L"Tag Album";
+            file.track = 9;
+            file.duration = 60 * second;
+            return true;
+        }
+        if (name == L"two.wav") {
+            file.duration = 40 * second;
+            return true;
+        }
+        return false;
+    };
+    std::vector<CueItem> items;
+    ASSERT_TRUE(ReadCueFile(Write(L"once.cue", sheet), read, items));
+    EXPECT_EQ(reads, (std::map<std::wstring, int>{{L"one.wav", 1}, {L"two.wav", 1}, {L"last.wav", 1}}));
+    ASSERT_EQ(items.size(), 6u);
+
+    struct Expected {
+        const char16_t* title;
+        const char16_t* artist;
+        const char16_t* album;
+        uint32_t track;
+        int64_t duration;
+    };
+    const Expected expected[] = {
+        {u"Named", u"Sheet Artist", u"Sheet Album", 1, 10 * second},   // ends at track 2: not read
+        {u"Tag Title", u"Tag Artist", u"Tag Album", 9, 10 * second},   // untitled: the file's texts
+        {u"Tag Title", u"Tag Artist", u"Tag Album", 9, 40 * second},   // and to the file's end
+        {u"Titled", u"Sheet Artist", u"Sheet Album", 4, 40 * second},  // only the file's length
+        {u"Kept", u"Sheet Artist", u"Sheet Album", 5, 5 * second},     // its file is not read
+        {u"last", u"Sheet Artist", u"Sheet Album", 6, 0},              // unread: the file's name
+    };
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE("track " + std::to_string(i + 1));
+        EXPECT_EQ(items[i].title, expected[i].title);
+        EXPECT_EQ(items[i].artist, expected[i].artist);
+        EXPECT_EQ(items[i].album, expected[i].album);
+        EXPECT_EQ(items[i].track, expected[i].track);
+        EXPECT_EQ(items[i].duration, expected[i].duration);
+    }
 }
 
 std::string SheetWithTitle(const std::string& title)
@@ -276,7 +344,7 @@ TEST_F(CueFileTest, UnicodeSheets)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name, c.name + wcslen(c.name)));
         std::vector<CueItem> items;
-        ASSERT_TRUE(ReadCueFile(Write(c.name, c.bytes), items));
+        ASSERT_TRUE(ReadCueFile(Write(c.name, c.bytes), ReadMediaInfo, items));
         ASSERT_EQ(items.size(), 1u);
         EXPECT_EQ(items[0].title, kTitle);
         EXPECT_EQ(items[0].begin, 133'333);
@@ -288,7 +356,7 @@ TEST_F(CueFileTest, AnsiSheetUsesTheCodePage)
 {
     const std::string title = "Ni\xF1o Caf\xE9";
     std::vector<CueItem> items;
-    ASSERT_TRUE(ReadCueFile(Write(L"ansi.cue", SheetWithTitle(title)), items));
+    ASSERT_TRUE(ReadCueFile(Write(L"ansi.cue", SheetWithTitle(title)), ReadMediaInfo, items));
     ASSERT_EQ(items.size(), 1u);
 
     wchar_t expected[64];

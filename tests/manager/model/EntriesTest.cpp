@@ -1,12 +1,14 @@
 // Adding files, appending and inserting entries, and the cache of lists.
+#include "manager/AddReader.h"
 #include "manager/model/ModelFixture.h"
 
 namespace {
 
+// Code 1 with files whose reads have not come back: each is titled by its name.
 TEST_F(ModelTest, PlayFilesReplacesTheQueueAndPlaysTheFirstFile)
 {
     FillQueue({L"old"});
-    model->PlayFiles({L"C:\\music\\live.take.mp3", L"C:\\music\\noext", L"C:\\music\\b.wav"});
+    PlayPaths(*model, {L"C:\\music\\live.take.mp3", L"C:\\music\\noext", L"C:\\music\\b.wav"});
 
     EXPECT_EQ(Titles(*queue), L"live.take noext b");
     EXPECT_EQ(StoredQueue(), L"live.take noext b");
@@ -19,8 +21,13 @@ TEST_F(ModelTest, PlayFilesReplacesTheQueueAndPlaysTheFirstFile)
 TEST_F(ModelTest, PlayFilesWithoutEntriesLeavesTheQueue)
 {
     FillQueue({L"old"});
-    model->PlayFiles({});
-    model->PlayFiles({folder.File(L"missing.cue")});  // a sheet that cannot be opened
+    PlayPaths(*model, {});
+    // A sheet that cannot be opened gives no entries.
+    std::vector<PlayEntry> none;
+    for (const MediaFields& fields : AddReader::ReadEntries(folder.File(L"missing.cue"), ReadMediaInfo))
+        none.push_back(PlayModel::NewEntry(fields));
+    EXPECT_TRUE(none.empty());
+    model->PlayEntries(none);
     EXPECT_EQ(Titles(*queue), L"old");
     EXPECT_TRUE(host.played.empty());
 }
@@ -32,7 +39,8 @@ TEST_F(ModelTest, ACueSheetGivesOneEntryPerTrack)
                "  TRACK 01 AUDIO\r\n    TITLE \"One\"\r\n    INDEX 01 00:00:00\r\n"
                "  TRACK 02 AUDIO\r\n    INDEX 01 03:00:00\r\n");
     std::vector<PlayEntry> entries;
-    model->AddFile(folder.File(L"album.CUE"), entries);
+    for (const MediaFields& fields : AddReader::ReadEntries(folder.File(L"album.CUE"), ReadMediaInfo))
+        entries.push_back(PlayModel::NewEntry(fields));
 
     ASSERT_EQ(entries.size(), 2u);
     const PlayItem& one = *entries[0].item;
@@ -50,9 +58,83 @@ TEST_F(ModelTest, ACueSheetGivesOneEntryPerTrack)
         EXPECT_EQ(entry.item->id, 0);
     }
 
-    // The untitled track gets a title when it is added to a list.
+    // The untitled track's file cannot be read: its name is the title.
     EXPECT_TRUE(model->AppendEntries(entries, QUEUE_LIST_ID));
     EXPECT_EQ(Titles(*queue), L"One album");
+}
+
+// A read that comes back after its entry went in: the item takes it in every list that
+// holds it and in its row, or in its row alone when no list holding it is in memory. A
+// duration known meanwhile stays, and an id that now names an item of another path is
+// left alone.
+TEST_F(ModelTest, ALateReadFillsTheItemWhereverItIs)
+{
+    PlayList* list = model->AddList(std::make_unique<PlayList>(0, L"List"));
+    ASSERT_NE(list, nullptr);
+    const uint32_t listId = list->id;
+    MediaFields slow, fast;
+    slow.path = L"C:\\music\\slow.mp3";
+    fast.path = L"C:\\music\\fast.mp3";
+    int32_t slowId = 0, fastId = 0;
+    {
+        std::vector<PlayEntry> entries{PlayModel::NewEntry(slow), PlayModel::NewEntry(fast)};
+        ASSERT_TRUE(model->AppendEntries(entries, listId));
+        std::vector<PlayEntry> queued{entries[0]};
+        ASSERT_TRUE(model->AppendEntries(queued, QUEUE_LIST_ID));
+        slowId = entries[0].item->id;
+        fastId = entries[1].item->id;
+    }
+    EXPECT_EQ(Titles(*list), L"slow fast");
+
+    host.window = true;
+    host.Clear();
+    MediaFields read = slow;
+    read.title = L"Slow Song";
+    read.artist = L"Band";
+    read.album = L"Record";
+    read.track = 3;
+    read.duration = 99;
+    model->UpdateItemInfo(slowId, read);
+    EXPECT_EQ(Titles(*list), L"Slow Song fast");
+    EXPECT_EQ(Titles(*queue), L"Slow Song");
+    EXPECT_EQ(host.redrawn, (std::vector<int32_t>{slowId}));
+    const PlayItem& item = *queue->At(0).item;
+    EXPECT_EQ(item.artist, L"Band");
+    EXPECT_EQ(item.album, L"Record");
+    EXPECT_EQ(item.track, 3u);
+    EXPECT_EQ(item.duration, 99);
+
+    // The next start reads the row; the list is not in memory then.
+    host.window = false;
+    Reopen();
+    const PlayItem& stored = *queue->At(0).item;
+    EXPECT_EQ(stored.title, L"Slow Song");
+    EXPECT_EQ(stored.artist, L"Band");
+    EXPECT_EQ(stored.album, L"Record");
+    EXPECT_EQ(stored.track, 3u);
+    EXPECT_EQ(stored.duration, 99);
+    ASSERT_EQ(model->FindList(listId), nullptr);
+    read = fast;
+    read.title = L"Fast Song";
+    read.duration = 42;
+    model->UpdateItemInfo(fastId, read);
+
+    read = slow;
+    read.title = L"Again";
+    read.duration = 7;
+    model->UpdateItemInfo(slowId, read);
+    read.path = L"C:\\music\\other.mp3";
+    read.title = L"Wrong";
+    model->UpdateItemInfo(slowId, read);
+    EXPECT_EQ(Titles(*queue), L"Again");
+    EXPECT_EQ(queue->At(0).item->duration, 99);
+
+    Reopen();
+    PlayList* again = model->GetList(listId);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Titles(*again), L"Again Fast Song");
+    EXPECT_EQ(again->At(0).item->duration, 99);
+    EXPECT_EQ(again->At(1).item->duration, 42);
 }
 
 TEST_F(ModelTest, AppendingToTheQueueBeforeItIsCachedAddsEachEntryOnce)

@@ -1,0 +1,185 @@
+#include "manager/AddReader.h"
+
+#include "fw/Wnd.h"
+#include "manager/Protocol.h"
+#include "manager/media/CueFile.h"
+
+#include <objbase.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Threads that read while reads go well, and the most there may be with stand-ins.
+constexpr size_t kReaders = 2;
+constexpr size_t kMaxReaders = 6;
+
+// COM for a reader thread, which the Windows Media Format reader needs.
+class ComApartment {
+public:
+    ComApartment() : started_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+    ~ComApartment()
+    {
+        if (started_) CoUninitialize();
+    }
+
+private:
+    bool started_;
+};
+
+}  // namespace
+
+// Everything the reader threads touch, kept alive by each of them and by the
+// AddReader: a thread left behind in a read finds it still there when it returns.
+struct AddReader::Shared {
+    struct Request {
+        uint64_t add = 0;
+        size_t index = 0;
+        std::wstring path;
+    };
+
+    std::mutex lock;
+    std::condition_variable work;   // a request was queued, or reading ends
+    std::condition_variable ended;  // a reader thread ended
+    std::deque<Request> queue;
+    std::vector<Clock::time_point> reading;  // when each read under way began
+    size_t readers = 0;                      // threads running
+    size_t idle = 0;                         // of them, those waiting for a request
+    HWND to = nullptr;                       // null once the reading is stopped
+    MediaReader read;
+};
+
+AddReader::AddReader(HWND to, MediaReader read) : shared_(std::make_shared<Shared>())
+{
+    shared_->to = to;
+    shared_->read = std::move(read);
+}
+
+AddReader::~AddReader()
+{
+    Stop(std::chrono::milliseconds(0));
+}
+
+void AddReader::Read(uint64_t add, size_t index, std::wstring path)
+{
+    std::lock_guard<std::mutex> guard(shared_->lock);
+    if (!shared_->to) return;
+    shared_->queue.push_back(Shared::Request{add, index, std::move(path)});
+    if (shared_->idle > 0) shared_->work.notify_one();
+    if (shared_->readers < kReaders) StartReader(shared_);
+}
+
+void AddReader::Drop(uint64_t add)
+{
+    std::lock_guard<std::mutex> guard(shared_->lock);
+    auto& queue = shared_->queue;
+    queue.erase(std::remove_if(queue.begin(), queue.end(), [add](const Shared::Request& r) { return r.add == add; }),
+                queue.end());
+}
+
+void AddReader::StandInForSlowReads(std::chrono::milliseconds grace)
+{
+    std::lock_guard<std::mutex> guard(shared_->lock);
+    if (!shared_->to || shared_->queue.empty()) return;
+    const Clock::time_point overdue = Clock::now() - grace;
+    const size_t slow = static_cast<size_t>(std::count_if(shared_->reading.begin(), shared_->reading.end(),
+                                                          [overdue](Clock::time_point t) { return t <= overdue; }));
+    while (shared_->readers - slow < kReaders && shared_->readers < kMaxReaders) {
+        if (!StartReader(shared_)) break;
+    }
+}
+
+void AddReader::Stop(std::chrono::milliseconds wait)
+{
+    std::unique_lock<std::mutex> lock(shared_->lock);
+    shared_->to = nullptr;
+    shared_->queue.clear();
+    shared_->work.notify_all();
+    Shared& shared = *shared_;
+    shared.ended.wait_for(lock, wait, [&shared] { return shared.readers == 0; });
+}
+
+bool AddReader::StartReader(const std::shared_ptr<Shared>& shared)
+{
+    try {
+        std::thread(&AddReader::Run, shared).detach();
+    } catch (const std::system_error&) {
+        return false;
+    }
+    ++shared->readers;
+    return true;
+}
+
+void AddReader::Run(std::shared_ptr<Shared> shared)
+{
+    ComApartment com;
+    std::unique_lock<std::mutex> lock(shared->lock);
+    while (shared->to) {
+        if (shared->queue.empty()) {
+            // A thread that stood in for a slow read goes once the work is done.
+            if (shared->readers > kReaders) break;
+            ++shared->idle;
+            shared->work.wait(lock);
+            --shared->idle;
+            continue;
+        }
+        Shared::Request request = std::move(shared->queue.front());
+        shared->queue.pop_front();
+        const Clock::time_point began = Clock::now();
+        shared->reading.push_back(began);
+        lock.unlock();
+
+        auto result = std::make_unique<FileEntries>();
+        result->add = request.add;
+        result->index = request.index;
+        try {
+            result->entries = ReadEntries(request.path, shared->read);
+        } catch (...) {
+            // The path gives no entries; the thread goes on with the next.
+            ReportCaughtException(L"add reader", WM_APPMSG);
+        }
+
+        lock.lock();
+        shared->reading.erase(std::find(shared->reading.begin(), shared->reading.end(), began));
+        // Posted under the lock: once Stop has taken the window away, nothing reaches it
+        // (it may be gone, and its handle even given to another window).
+        if (shared->to) PostAppMsg<ToManager::FileRead>(shared->to, std::move(result));
+    }
+    --shared->readers;
+    shared->ended.notify_all();
+}
+
+std::vector<MediaFields> AddReader::ReadEntries(const std::wstring& path, const MediaReader& read)
+{
+    std::vector<MediaFields> entries;
+    if (IsCueSheetPath(path)) {
+        std::vector<CueItem> tracks;
+        ReadCueFile(path, read, tracks);
+        entries.reserve(tracks.size());
+        for (const CueItem& track : tracks) {
+            MediaFields& fields = entries.emplace_back();
+            fields.path.assign(track.path.begin(), track.path.end());
+            fields.begin = track.begin;
+            fields.end = track.end;
+            fields.title.assign(track.title.begin(), track.title.end());
+            fields.artist.assign(track.artist.begin(), track.artist.end());
+            fields.album.assign(track.album.begin(), track.album.end());
+            fields.track = track.track;
+            fields.duration = track.duration;
+        }
+        return entries;
+    }
+    MediaFields& fields = entries.emplace_back();
+    fields.path = path;
+    read(fields);
+    return entries;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The threads that read the files of adds, so that the manager thread, which runs the
+// manager window too, never waits for a file: it queues paths, and each path's entries
+// come back to its message window as a posted ToManager::FileRead. Two threads read
+// while reads go well; reads under way for longer than the caller's grace (a sleeping
+// network share, a platform reader spinning) get other threads to stand in for them,
+// up to a few. A read may never return: at the end its thread is left behind, and as
+// it touches nothing but a control block of its own, its result is simply dropped.
+// Manager thread only; the read function runs on the readers' threads.
+#include "manager/media/MediaInfo.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class AddReader {
+public:
+    // Results are posted to the window to; read reads one media file's fields.
+    AddReader(HWND to, MediaReader read);
+    AddReader(const AddReader&) = delete;
+    AddReader& operator=(const AddReader&) = delete;
+    // Stops without waiting.
+    ~AddReader();
+
+    // Queues path number index of the add with this ticket.
+    void Read(uint64_t add, size_t index, std::wstring path);
+    // Forgets the queued paths of an add; paths being read still come back.
+    void Drop(uint64_t add);
+    // Starts other reader threads when reads under way for longer than grace leave
+    // fewer than two threads for the paths queued, up to a few threads in all.
+    void StandInForSlowReads(std::chrono::milliseconds grace);
+    // Ends the reading: nothing more is read or posted. Waits at most wait for the
+    // threads to end; a thread still inside a read is left behind.
+    void Stop(std::chrono::milliseconds wait);
+
+    // What a reader makes of one path: the tracks of a CUE sheet (ReadCueFile, with
+    // read for the audio files), or the fields of one media file as read fills them.
+    static std::vector<MediaFields> ReadEntries(const std::wstring& path, const MediaReader& read);
+
+private:
+    struct Shared;
+    static void Run(std::shared_ptr<Shared> shared);
+    // With the lock held: one more reader thread; false when it could not be started.
+    static bool StartReader(const std::shared_ptr<Shared>& shared);
+
+    std::shared_ptr<Shared> shared_;
+};
