@@ -47,7 +47,7 @@ enum class ToManager : WPARAM {
 // Codes to the player window.
 enum class ToPlayer : WPARAM {
     Play = 2,              // NowPlaying, or none when nothing is left
-    ManagerState = 7,      // value: 1 opened, 0 closed (sent), 2 switched to player (sent)
+    ManagerState = 7,      // value: 1 opened, 0 closed, 2 switched to player
     ToggleControl = 10,    // value 0
     ManagerActivate = 20,  // value: 1 activated, 0 deactivated
     FollowMove = 50,       // value 0; the move is in the shared MoveLink

@@ -168,8 +168,9 @@ LRESULT CMngrFrm::OnNotify(const NMHDR& hdr)
 
 void CMngrFrm::OnClose()
 {
-    // Sent, not posted: the player has decided what to show before this window goes.
-    SendAppMsg<ToPlayer::ManagerState>(thread_.PlayerWindow(), 0);
+    // Posted: the player decides what to show next once this window is gone; the two
+    // threads never wait for each other.
+    PostAppMsg<ToPlayer::ManagerState>(thread_.PlayerWindow(), 0);
     DestroyWindow();
 }
 

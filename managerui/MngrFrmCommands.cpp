@@ -99,7 +99,7 @@ void CMngrFrm::OnAddFiles(UINT)
 
 void CMngrFrm::OnSwitchToPlayer(UINT)
 {
-    SendAppMsg<ToPlayer::ManagerState>(thread_.PlayerWindow(), 2);
+    PostAppMsg<ToPlayer::ManagerState>(thread_.PlayerWindow(), 2);
     DestroyWindow();
 }
 

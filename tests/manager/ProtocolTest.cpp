@@ -204,11 +204,32 @@ TEST_F(ProtocolTest, ShowManagerTwiceKeepsOneWindow)
     EXPECT_TRUE(frame_->ManagerOpen());
 }
 
+// The manager window posts code 7 as it goes: closing it without a video window ends
+// the player (and so the program); switching to the player leaves the player running.
+TEST_F(ProtocolTest, ClosingTheManagerEndsThePlayerAndSwitchingKeepsIt)
+{
+    StartPlayer(false);
+    HWND manager = ManagerWindow();
+    ASSERT_TRUE(manager);
+    PostMessageW(manager, WM_COMMAND, MAKEWPARAM(ID_SWITCH_PLAYLIST, 1), 0);
+    EXPECT_TRUE(PumpWhileNot([&] { return !IsWindow(manager) && !frame_->ManagerOpen(); }, 10000));
+    EXPECT_TRUE(IsWindow(window_));
+
+    Post<ToManager::ShowManager>();
+    ASSERT_TRUE(PumpUntil([](const MSG& m) { return m.wParam == CodeOf(ToPlayer::ManagerState) && m.lParam == 1; }));
+    manager = ManagerWindow();
+    ASSERT_TRUE(manager);
+    PostMessageW(manager, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(PumpWhileNot([&] { return !IsWindow(window_); }, 10000));
+    EXPECT_FALSE(IsWindow(manager));
+    window_ = nullptr;  // the player window deleted itself
+}
+
 TEST_F(ProtocolTest, ClosingTheManagerWhileThePlayerGoesDoesNotDeadlock)
 {
     StartPlayer(false);
-    // The manager window sends code 7 to the player and waits; the player at the same
-    // time waits for the manager thread to end. TearDown returning is the test.
+    // The manager window tells the player with code 7 as it closes; the player at the
+    // same time waits for the manager thread to end. TearDown returning is the test.
     HWND manager = ManagerWindow();
     ASSERT_TRUE(manager);
     PostMessageW(manager, WM_CLOSE, 0, 0);

@@ -144,7 +144,7 @@ TEST_F(MngrFrmTest, StoredColumnLayoutIsTakenOnlyInWholeWords)
     }
 }
 
-TEST_F(MngrFrmTest, CloseBoxAndTabSendCode7AndWriteTheSettings)
+TEST_F(MngrFrmTest, CloseBoxAndTabPostCode7AndWriteTheSettings)
 {
     struct Case {
         const char* what;
