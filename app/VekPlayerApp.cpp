@@ -77,7 +77,7 @@ int CVekPlayerApp::ExitInstance()
 
 void CVekPlayerApp::ShowPreferences(HWND owner, int page)
 {
-    ::ShowPreferences(sheet_, owner, page, mainWnd_ ? mainWnd_->hwnd_ : nullptr);
+    ::ShowPreferences(sheet_, owner, page, mainWnd_ ? mainWnd_->hwnd_ : nullptr, shared_);
 }
 
 void CVekPlayerApp::OpenWebsite()

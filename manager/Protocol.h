@@ -52,15 +52,7 @@ enum class ToPlayer : WPARAM {
     ManagerActivate = 20,  // value: 1 activated, 0 deactivated
     FollowMove = 50,       // value 0; the move is in the shared MoveLink
     FollowMoveEnd = 51,    // value 0
-    ReadPrefs = 60,        // sent only; value: the address of a PrefsValues the player fills
     ApplyPrefs = 61,       // PrefsChange applied by a preferences page
-};
-
-// The player's values that the preferences sheet edits.
-struct PrefsValues {
-    uint32_t playerColor = 0;  // opaque ARGB
-    int32_t wheelSeeking = 0;  // seconds per wheel notch
-    int32_t vidRenderer = 0;   // 0 EVR, 1 VMR-9, 2 VMR-7
 };
 
 // What one preferences page applied: the player takes the marked groups, saves them

@@ -1,14 +1,16 @@
 #pragma once
 // The only data both threads touch without a message. The player (main thread) writes
 // the shuffle flag, the repeat mode and the Show Control flag; the manager thread reads
-// them (the model's next entry, the manager window's check marks). A moving video or
-// manager window installs and updates the MoveLink record from its own thread; the
-// player reads it on code 50 and takes it away on code 51. Everything else crosses
-// threads as a WM_APPMSG. The application object makes the one instance and hands it
-// to both sides.
+// them (the model's next entry, the manager window's check marks). The player also
+// keeps its colour, wheel step and renderer here, which the preferences sheet starts
+// from on whichever thread it runs. A moving video or manager window installs and
+// updates the MoveLink record from its own thread; the player reads it on code 50 and
+// takes it away on code 51. Everything else crosses threads as a WM_APPMSG. The
+// application object makes the one instance and hands it to both sides.
 #include "manager/MoveLink.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -21,6 +23,10 @@ public:
     std::atomic<bool> shuffle{false};
     std::atomic<int> repeat{0};  // 0 off, 1 repeat one, 2 repeat all
     std::atomic<bool> showControl{false};
+    // Written by the player whenever they change, read by the preferences sheet.
+    std::atomic<uint32_t> playerColor{0};  // opaque ARGB
+    std::atomic<int32_t> wheelSeeking{0};  // seconds per wheel notch
+    std::atomic<int32_t> vidRenderer{0};   // 0 EVR, 1 VMR-9, 2 VMR-7
 
     // MoveLink: the record's lifetime and fields are only ever touched under one lock,
     // so the player never reads a record that a new move has already replaced.

@@ -17,6 +17,9 @@ CMainFrame::CMainFrame(SharedState& shared, std::unique_ptr<CMngrThr> manager, A
     settings_ = LoadPlayerSettings();
     shared_.shuffle = settings_.shuffle;
     shared_.repeat = settings_.repeat;
+    shared_.playerColor = settings_.playerColor;
+    shared_.wheelSeeking = settings_.wheelSeeking;
+    shared_.vidRenderer = settings_.vidRenderer;
     painter_.DeriveColours(ArgbToColorRef(settings_.playerColor));
     menuFont_.reset(CreateFontIndirectW(&painter_.MenuFontDescription()));
     videoSettings_ = LoadVideoSettings();

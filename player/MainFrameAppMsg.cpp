@@ -44,10 +44,6 @@ void CMainFrame::OnAppMsg(AppMsg<ToPlayer>& msg)
         case ToPlayer::FollowMoveEnd:
             OnFollowMove(true);
             break;
-        case ToPlayer::ReadPrefs:
-            if (auto* values = reinterpret_cast<PrefsValues*>(msg.Value()))
-                *values = {settings_.playerColor, settings_.wheelSeeking, settings_.vidRenderer};
-            break;
         case ToPlayer::ApplyPrefs:
             if (auto change = msg.Take<ToPlayer::ApplyPrefs>()) OnApplyPrefs(*change);
             break;
@@ -61,12 +57,15 @@ void CMainFrame::OnApplyPrefs(const PrefsChange& change)
     if (change.appearance) {
         settings_.playerColor = change.playerColor;
         settings_.wheelSeeking = change.wheelSeeking;
+        shared_.playerColor = settings_.playerColor;
+        shared_.wheelSeeking = settings_.wheelSeeking;
         painter_.DeriveColours(ArgbToColorRef(settings_.playerColor));  // drops the cached images
         SaveAppearanceGroup(settings_.playerColor, settings_.wheelSeeking);
         RedrawPuck();
     }
     if (change.renderer) {
         settings_.vidRenderer = change.vidRenderer;  // from the next opened medium on
+        shared_.vidRenderer = settings_.vidRenderer;
         SaveVidRenderer(settings_.vidRenderer);
     }
 }

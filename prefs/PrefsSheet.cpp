@@ -4,6 +4,7 @@
 #include "prefs/PrefsSheet.h"
 
 #include "manager/Protocol.h"
+#include "manager/SharedState.h"
 #include "prefs/Associations.h"
 #include "res/resource.h"
 #include "settings/Settings.h"
@@ -27,19 +28,13 @@ std::wstring LoadText(UINT id)
 
 class CSheetProp {
 public:
-    CSheetProp(SheetSlot& slot, HWND player) : slot_(slot), player_(player) {}
+    CSheetProp(SheetSlot& slot, HWND player, const SharedState& shared) : slot_(slot), player_(player), shared_(shared)
+    {
+    }
 
     HWND Player() const { return player_; }
-    // The values the pages start from, read on the player's thread.
-    PrefsValues Values() const { return values_; }
-    void ReadValues()
-    {
-        // Bounded: from the manager thread the player may be waiting for that thread.
-        DWORD_PTR answer = 0;
-        if (player_)
-            SendMessageTimeoutW(player_, WM_APPMSG, static_cast<WPARAM>(ToPlayer::ReadPrefs),
-                                reinterpret_cast<LPARAM>(&values_), SMTO_NORMAL, 5000, &answer);
-    }
+    // The player's values the pages start from.
+    const SharedState& Shared() const { return shared_; }
 
     // Called by every page as it initialises; the first call subclasses the sheet.
     void Attach(HWND sheet)
@@ -77,8 +72,8 @@ private:
 
     SheetSlot& slot_;
     HWND player_;
+    const SharedState& shared_;
     HWND hwnd_ = nullptr;
-    PrefsValues values_;
     bool closedBy_ = false;
     INT_PTR closeResult_ = 0;
 };
@@ -185,9 +180,8 @@ public:
 private:
     void OnInitDialog() override
     {
-        const PrefsValues v = sheet_.Values();
-        colour_ = ArgbToColorRef(v.playerColor);
-        seconds_ = v.wheelSeeking;
+        colour_ = ArgbToColorRef(sheet_.Shared().playerColor.load());
+        seconds_ = sheet_.Shared().wheelSeeking.load();
         SetDlgItemInt(hwnd_, IDC_WHEEL_SECONDS, static_cast<UINT>(seconds_), TRUE);
         SendMessageW(Item(IDC_WHEEL_SPIN), UDM_SETRANGE, 0, MAKELPARAM(kMaxSeconds, kMinSeconds));
     }
@@ -275,7 +269,7 @@ private:
         for (const wchar_t* name :
              {L"Enhanced Video Renderer (EVR)", L"Video Mixing Renderer 9 (VMR-9)", L"Video Mixing Filter 7 (VMR-7)"})
             SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
-        const int32_t index = sheet_.Values().vidRenderer;
+        const int32_t index = sheet_.Shared().vidRenderer.load();
         SendMessageW(combo, CB_SETCURSEL, index >= 0 && index <= 2 ? index : -1, 0);
     }
 
@@ -348,14 +342,13 @@ bool RunFileTypesDialog(HWND owner)
            IDOK;
 }
 
-INT_PTR ShowPreferences(SheetSlot& slot, HWND owner, int page, HWND player)
+INT_PTR ShowPreferences(SheetSlot& slot, HWND owner, int page, HWND player, const SharedState& shared)
 {
     if (!slot.Claim()) {
         if (HWND open = slot.Window()) SetForegroundWindow(open);
         return -1;
     }
-    CSheetProp sheet(slot, player);
-    sheet.ReadValues();
+    CSheetProp sheet(slot, player, shared);
     CPageGen general(sheet);
     CPageVideo video(sheet);
     CPageAbout about(sheet);

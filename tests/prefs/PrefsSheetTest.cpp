@@ -24,7 +24,7 @@ public:
     void OpenWebsite() override {}
     void ShowPreferences(HWND owner, int page) override
     {
-        const INT_PTR r = ::ShowPreferences(slot, owner, page, player);
+        const INT_PTR r = ::ShowPreferences(slot, owner, page, player, *shared);
         if (r != -1) lastResult = r;
         ++calls;
     }
@@ -32,6 +32,7 @@ public:
 
     SheetSlot slot;
     HWND player = nullptr;
+    const SharedState* shared = nullptr;
     std::atomic<INT_PTR> lastResult{-2};
     std::atomic<int> calls{0};
 };
@@ -160,6 +161,7 @@ protected:
         ASSERT_TRUE(frame_->LoadFrame(IDR_MAINFRAME, 0xCF8000));
         window_ = frame_->hwnd_;
         app_.player = window_;
+        app_.shared = &shared_;
         ASSERT_TRUE(
             PumpUntil([&](const MSG& m) { return m.wParam == CodeOf(ToPlayer::ManagerState) && m.lParam == 1; }));
     }
@@ -192,17 +194,21 @@ protected:
     }
     static bool ApplyEnabled(HWND sheet) { return IsWindowEnabled(GetDlgItem(sheet, kApplyButton)) != FALSE; }
 
-    PrefsValues PlayerValues()
+    // The player's values as it keeps them for the sheet.
+    uint32_t PlayerColour() const { return shared_.playerColor.load(); }
+    int32_t PlayerWheelStep() const { return shared_.wheelSeeking.load(); }
+    int32_t PlayerRenderer() const { return shared_.vidRenderer.load(); }
+
+    // Handles whatever was posted to this thread so far: what a page applied reaches the
+    // player window (on this thread) as a posted message before the sheet ends.
+    static void HandlePosted()
     {
-        PrefsValues v;
-        SendMessageW(window_, WM_APPMSG, CodeOf(ToPlayer::ReadPrefs), reinterpret_cast<LPARAM>(&v));
-        return v;
+        ::PumpUntil([] { return true; }, 0);
     }
 
     // Picks colour in the colour dialog that "Change..." opens, pressing OK. The page takes
     // the colour after the dialog's window is gone, on its own thread: this returns once the
-    // sheet shows the change (Apply enabled), or after ten seconds, leaving the caller to
-    // find Apply still disabled.
+    // sheet shows the change (Apply enabled).
     static void PickColour(HWND sheet, HWND general, COLORREF colour)
     {
         PostMessageW(GetDlgItem(general, IDC_CHANGE_COLOR), BM_CLICK, 0, 0);
@@ -214,7 +220,7 @@ protected:
         SetDlgItemInt(dlg, 708, GetBValue(colour), FALSE);
         PostMessageW(dlg, WM_COMMAND, IDOK, 0);
         ASSERT_TRUE(WaitFor([&] { return !IsWindow(dlg); }));
-        WaitFor([&] { return ApplyEnabled(sheet); });
+        ASSERT_TRUE(WaitFor([&] { return ApplyEnabled(sheet); }));
     }
 
     TestApp app_;
@@ -264,25 +270,27 @@ TEST_F(PrefsSheetTest, CancelLeavesColourApplyChangesItAndDisablesItself)
 {
     testreg::SetDword(L"PlayerColor", RGB(10, 20, 30));
     StartWithApp();
-    const PrefsValues before = PlayerValues();
+    const uint32_t before = PlayerColour();
+    EXPECT_EQ(before, ColorRefToArgb(RGB(10, 20, 30)));
     RunSheet(0, [&](HWND sheet) {
         HWND general = PageOf(sheet, 0);
         EXPECT_FALSE(ApplyEnabled(sheet));
         PickColour(sheet, general, RGB(200, 40, 90));
         EXPECT_TRUE(ApplyEnabled(sheet));
     });
-    PumpFor(300);
-    EXPECT_EQ(PlayerValues().playerColor, before.playerColor);
+    HandlePosted();
+    EXPECT_EQ(PlayerColour(), before);
+    EXPECT_EQ(frame_->Painter().Colours().base, before);
     EXPECT_EQ(testreg::ReadSetting(L"PlayerColor").AsDword(), static_cast<DWORD>(RGB(10, 20, 30)));
 
     RunSheet(0, [&](HWND sheet) {
         PickColour(sheet, PageOf(sheet, 0), RGB(200, 40, 90));
         SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
-        EXPECT_FALSE(ApplyEnabled(sheet));
+        EXPECT_TRUE(WaitFor([&] { return !ApplyEnabled(sheet); }));
         EXPECT_TRUE(IsWindowVisible(sheet));
         EXPECT_TRUE(WaitFor([] { return testreg::ReadSetting(L"PlayerColor").AsDword() == DWORD(RGB(200, 40, 90)); }));
     });
-    EXPECT_EQ(PlayerValues().playerColor, ColorRefToArgb(RGB(200, 40, 90)));
+    EXPECT_EQ(PlayerColour(), ColorRefToArgb(RGB(200, 40, 90)));
     EXPECT_EQ(frame_->Painter().Colours().base, ColorRefToArgb(RGB(200, 40, 90)));
 }
 
@@ -316,7 +324,7 @@ TEST_F(PrefsSheetTest, WheelStepOutsideOneTo9999IsRefused)
             }
         });
         EXPECT_EQ(testreg::ReadSetting(L"WheelSeeking").AsDword(), c.stored);
-        EXPECT_EQ(PlayerValues().wheelSeeking, static_cast<int32_t>(c.stored));
+        EXPECT_EQ(PlayerWheelStep(), static_cast<int32_t>(c.stored));
     }
 }
 
@@ -330,9 +338,9 @@ TEST_F(PrefsSheetTest, Vmr7WritesTwoAndOutOfRangeIndexSelectsNothing)
         EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), CB_ERR);
         SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);  // nothing picked: nothing applied
     });
-    PumpFor(300);
+    HandlePosted();
     EXPECT_EQ(testreg::ReadSetting(L"VidRenderer").AsDword(), 7u);
-    EXPECT_EQ(PlayerValues().vidRenderer, 7);
+    EXPECT_EQ(PlayerRenderer(), 7);
 
     RunSheet(1, [&](HWND sheet) {
         HWND video = PageOf(sheet, 1);
@@ -346,9 +354,9 @@ TEST_F(PrefsSheetTest, Vmr7WritesTwoAndOutOfRangeIndexSelectsNothing)
         PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
         EXPECT_TRUE(WaitFor([&] { return !IsWindow(sheet); }));
     });
-    PumpFor(300);
+    HandlePosted();
     EXPECT_EQ(testreg::ReadSetting(L"VidRenderer").AsDword(), 2u);
-    EXPECT_EQ(PlayerValues().vidRenderer, 2);
+    EXPECT_EQ(PlayerRenderer(), 2);
 }
 
 TEST_F(PrefsSheetTest, ClosingThePlayerWhileTheSheetIsOpenEndsBoth)
@@ -444,7 +452,7 @@ TEST_F(PrefsSheetTest, SheetOfTheManagerWindowAppliesToThePlayerAndEndsWithIt)
         PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
         EXPECT_TRUE(WaitFor([&] { return !IsWindow(sheet); }));
     });
-    EXPECT_TRUE(PumpWhileNot([&] { return PlayerValues().wheelSeeking == 42; }, 5000));
+    EXPECT_TRUE(PumpWhileNot([&] { return PlayerWheelStep() == 42; }, 5000));
     EXPECT_EQ(testreg::ReadSetting(L"WheelSeeking").AsDword(), 42u);
 
     fromManager(ID_PREFERENCES, [&](HWND sheet) {
