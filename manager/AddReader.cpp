@@ -20,6 +20,12 @@ using Clock = std::chrono::steady_clock;
 // Threads that read while reads go well, and the most there may be with stand-ins.
 constexpr size_t kReaders = 2;
 constexpr size_t kMaxReaders = 6;
+// What was read goes out once this much is ready, once nothing is left to read, or once
+// the first of it has waited this long: a message per file would cost the manager
+// thread more than the store does (each post and each wake-up is a round trip to the
+// Wine server).
+constexpr size_t kBatchReads = 32;
+constexpr std::chrono::milliseconds kBatchAge{50};
 
 // COM for a reader thread, which the Windows Media Format reader needs.
 class ComApartment {
@@ -41,27 +47,24 @@ private:
 // Everything the reader threads touch, kept alive by each of them and by the
 // AddReader: a thread left behind in a read finds it still there when it returns.
 struct AddReader::Shared {
-    struct Request {
-        uint64_t add = 0;
-        size_t index = 0;
-        std::wstring path;
-    };
-
     std::mutex lock;
-    std::condition_variable work;   // a request was queued, or reading ends
+    std::condition_variable work;   // paths were queued, or reading ends
     std::condition_variable ended;  // a reader thread ended
     std::deque<Request> queue;
     std::vector<Clock::time_point> reading;  // when each read under way began
     size_t readers = 0;                      // threads running
-    size_t idle = 0;                         // of them, those waiting for a request
+    size_t idle = 0;                         // of them, those waiting for a path
+    FileReads read;                          // read and not posted yet
+    Clock::time_point firstRead;             // when the first of them was read
+    bool posted = false;                     // a FilesRead is on its way
     HWND to = nullptr;                       // null once the reading is stopped
-    MediaReader read;
+    MediaReader readFile;
 };
 
 AddReader::AddReader(HWND to, MediaReader read) : shared_(std::make_shared<Shared>())
 {
     shared_->to = to;
-    shared_->read = std::move(read);
+    shared_->readFile = std::move(read);
 }
 
 AddReader::~AddReader()
@@ -69,21 +72,56 @@ AddReader::~AddReader()
     Stop(std::chrono::milliseconds(0));
 }
 
-void AddReader::Read(uint64_t add, size_t index, std::wstring path)
+void AddReader::Read(std::vector<Request> requests)
 {
+    if (requests.empty()) return;
     std::lock_guard<std::mutex> guard(shared_->lock);
     if (!shared_->to) return;
-    shared_->queue.push_back(Shared::Request{add, index, std::move(path)});
-    if (shared_->idle > 0) shared_->work.notify_one();
-    if (shared_->readers < kReaders) StartReader(shared_);
+    for (Request& request : requests)
+        shared_->queue.push_back(std::move(request));
+    if (shared_->idle > 0) shared_->work.notify_all();
+    while (shared_->readers < kReaders) {
+        if (!StartReader(shared_)) break;
+    }
 }
 
 void AddReader::Drop(uint64_t add)
 {
     std::lock_guard<std::mutex> guard(shared_->lock);
     auto& queue = shared_->queue;
-    queue.erase(std::remove_if(queue.begin(), queue.end(), [add](const Shared::Request& r) { return r.add == add; }),
+    queue.erase(std::remove_if(queue.begin(), queue.end(), [add](const Request& r) { return r.add == add; }),
                 queue.end());
+}
+
+void AddReader::Received()
+{
+    std::lock_guard<std::mutex> guard(shared_->lock);
+    shared_->posted = false;
+    if (BatchDue(*shared_)) PostReads(*shared_);
+}
+
+bool AddReader::PostPending()
+{
+    std::lock_guard<std::mutex> guard(shared_->lock);
+    if (shared_->read.empty()) return false;
+    if (!shared_->posted) PostReads(*shared_);
+    return true;
+}
+
+bool AddReader::BatchDue(const Shared& shared)
+{
+    return !shared.posted && !shared.read.empty() &&
+           (shared.read.size() >= kBatchReads || shared.queue.empty() || Clock::now() - shared.firstRead >= kBatchAge);
+}
+
+void AddReader::PostReads(Shared& shared)
+{
+    // Under the lock: once Stop has taken the window away, nothing reaches it (it may be
+    // gone, and its handle even given to another window).
+    if (!shared.to) return;
+    auto reads = std::make_unique<FileReads>(std::move(shared.read));
+    shared.read.clear();
+    shared.posted = PostAppMsg<ToManager::FilesRead>(shared.to, std::move(reads));
 }
 
 void AddReader::StandInForSlowReads(std::chrono::milliseconds grace)
@@ -132,17 +170,17 @@ void AddReader::Run(std::shared_ptr<Shared> shared)
             --shared->idle;
             continue;
         }
-        Shared::Request request = std::move(shared->queue.front());
+        Request request = std::move(shared->queue.front());
         shared->queue.pop_front();
         const Clock::time_point began = Clock::now();
         shared->reading.push_back(began);
         lock.unlock();
 
-        auto result = std::make_unique<FileEntries>();
-        result->add = request.add;
-        result->index = request.index;
+        FileEntries result;
+        result.add = request.add;
+        result.index = request.index;
         try {
-            result->entries = ReadEntries(request.path, shared->read);
+            result.entries = ReadEntries(request.path, shared->readFile);
         } catch (...) {
             // The path gives no entries; the thread goes on with the next.
             ReportCaughtException(L"add reader", WM_APPMSG);
@@ -150,9 +188,9 @@ void AddReader::Run(std::shared_ptr<Shared> shared)
 
         lock.lock();
         shared->reading.erase(std::find(shared->reading.begin(), shared->reading.end(), began));
-        // Posted under the lock: once Stop has taken the window away, nothing reaches it
-        // (it may be gone, and its handle even given to another window).
-        if (shared->to) PostAppMsg<ToManager::FileRead>(shared->to, std::move(result));
+        if (shared->read.empty()) shared->firstRead = Clock::now();
+        shared->read.push_back(std::move(result));
+        if (BatchDue(*shared)) PostReads(*shared);
     }
     --shared->readers;
     shared->ended.notify_all();

@@ -1,12 +1,13 @@
 #pragma once
 // The threads that read the files of adds, so that the manager thread, which runs the
-// manager window too, never waits for a file: it queues paths, and each path's entries
-// come back to its message window as a posted ToManager::FileRead. Two threads read
-// while reads go well; reads under way for longer than the caller's grace (a sleeping
-// network share, a platform reader spinning) get other threads to stand in for them,
-// up to a few. A read may never return: at the end its thread is left behind, and as
-// it touches nothing but a control block of its own, its result is simply dropped.
-// Manager thread only; the read function runs on the readers' threads.
+// manager window too, never waits for a file: it queues paths, and their entries come
+// back to its message window as posted ToManager::FilesRead, each carrying a batch of
+// what was read (one at a time is on its way). Two threads read while reads go well;
+// reads under way for longer than the caller's grace (a sleeping network share, a
+// platform reader spinning) get other threads to stand in for them, up to a few. A read
+// may never return: at the end its thread is left behind, and as it touches nothing but
+// a control block of its own, its result is simply dropped. Manager thread only; the
+// read function runs on the readers' threads.
 #include "manager/media/MediaInfo.h"
 
 #include <windows.h>
@@ -20,6 +21,13 @@
 
 class AddReader {
 public:
+    // Path number index of the add with this ticket.
+    struct Request {
+        uint64_t add = 0;
+        size_t index = 0;
+        std::wstring path;
+    };
+
     // Results are posted to the window to; read reads one media file's fields.
     AddReader(HWND to, MediaReader read);
     AddReader(const AddReader&) = delete;
@@ -27,10 +35,15 @@ public:
     // Stops without waiting.
     ~AddReader();
 
-    // Queues path number index of the add with this ticket.
-    void Read(uint64_t add, size_t index, std::wstring path);
+    // Queues paths to read, after those queued before.
+    void Read(std::vector<Request> requests);
     // Forgets the queued paths of an add; paths being read still come back.
     void Drop(uint64_t add);
+    // The manager thread took a ToManager::FilesRead: the next batch may go out.
+    void Received();
+    // Posts what was read and not posted yet now, without waiting for a full batch
+    // (when a read the manager thread waits for may be in it); false when there is none.
+    bool PostPending();
     // Starts other reader threads when reads under way for longer than grace leave
     // fewer than two threads for the paths queued, up to a few threads in all.
     void StandInForSlowReads(std::chrono::milliseconds grace);
@@ -47,6 +60,10 @@ private:
     static void Run(std::shared_ptr<Shared> shared);
     // With the lock held: one more reader thread; false when it could not be started.
     static bool StartReader(const std::shared_ptr<Shared>& shared);
+    // With the lock held: whether a batch of what was read should go out now, and
+    // posting it.
+    static bool BatchDue(const Shared& shared);
+    static void PostReads(Shared& shared);
 
     std::shared_ptr<Shared> shared_;
 };

@@ -121,8 +121,12 @@ void CMngrThr::OnAppMsg(AppMsg<ToManager>& msg)
             if (auto report = msg.Take<ToManager::Duration>())
                 model_->SetCurrentDuration(report->ticket, report->duration);
             break;
-        case ToManager::FileRead:
-            if (auto read = msg.Take<ToManager::FileRead>()) OnFileRead(std::move(*read));
+        case ToManager::FilesRead:
+            if (auto reads = msg.Take<ToManager::FilesRead>()) {
+                reader_->Received();
+                for (FileEntries& read : *reads)
+                    OnFileRead(std::move(read));
+            }
             break;
         default:
             break;
@@ -137,7 +141,7 @@ void CMngrThr::AddFiles(std::vector<std::wstring> paths, uint32_t listId)
     add.paths = std::move(paths);
     add.listId = listId;
     adds_.push_back(std::move(add));
-    ScheduleApply(Clock::duration::zero());
+    StartFrontAdd();
 }
 
 void CMngrThr::CancelAdd()
@@ -157,8 +161,7 @@ void CMngrThr::DropAdds(Pred pred)
         unread_.erase(unread_.lower_bound({add->ticket, 0}), unread_.lower_bound({add->ticket + 1, 0}));
         add = adds_.erase(add);
     }
-    // The add now first may not have started.
-    if (!adds_.empty()) ScheduleApply(Clock::duration::zero());
+    StartFrontAdd();
 }
 
 void CMngrThr::PlayFiles(std::vector<std::wstring> paths)
@@ -180,16 +183,28 @@ void CMngrThr::PlayFiles(std::vector<std::wstring> paths)
     play.listId = QUEUE_LIST_ID;
     play.replaceQueue = true;
     adds_.push_front(std::move(play));
-    ScheduleApply(Clock::duration::zero());
+    StartFrontAdd();
 }
 
-void CMngrThr::RequestReads(PendingAdd& add)
+void CMngrThr::StartFrontAdd()
+{
+    if (adds_.empty()) return;
+    PendingAdd& add = adds_.front();
+    if (add.waitingSince != Clock::time_point()) return;  // under way already
+    std::vector<AddReader::Request> requests;
+    RequestReads(add, requests);
+    reader_->Read(std::move(requests));
+    // Its entries are applied as their reads come back, or after the grace.
+    ScheduleApply(readGrace_);
+}
+
+void CMngrThr::RequestReads(PendingAdd& add, std::vector<AddReader::Request>& requests)
 {
     if (add.waitingSince == Clock::time_point()) add.waitingSince = Clock::now();
     while (add.requested < add.paths.size() && add.requested < add.next + readAhead_) {
         const size_t index = add.requested++;
         // A path read before the add was set aside is not read again.
-        if (add.read.count(index) == 0) reader_->Read(add.ticket, index, add.paths[index]);
+        if (add.read.count(index) == 0) requests.push_back(AddReader::Request{add.ticket, index, add.paths[index]});
     }
 }
 
@@ -246,10 +261,13 @@ void CALLBACK CMngrThr::OnApplyTimer(HWND hwnd, UINT, UINT_PTR id, DWORD)
 
 void CMngrThr::ApplyReads()
 {
+    bool flushed = false;  // reads not sent yet were asked for: they are waited for
     while (!adds_.empty()) {
         PendingAdd& add = adds_.front();
-        RequestReads(add);
+        std::vector<AddReader::Request> requests;
+        RequestReads(add, requests);
         const Clock::time_point now = Clock::now();
+        bool slowRead = false;
         std::vector<PlayEntry> entries = std::move(add.held);
         add.held.clear();
         std::map<size_t, ItemRef> unread = std::move(add.heldUnread);
@@ -257,25 +275,33 @@ void CMngrThr::ApplyReads()
         while (add.next < add.paths.size()) {
             auto got = add.read.find(add.next);
             if (got != add.read.end()) {
-                for (const MediaFields& fields : got->second)
-                    entries.push_back(PlayModel::NewEntry(fields));
+                for (MediaFields& fields : got->second)
+                    entries.push_back(PlayModel::NewEntry(std::move(fields)));
                 add.read.erase(got);
             } else if (!IsCueSheetPath(add.paths[add.next]) && now - add.waitingSince >= readGrace_) {
+                // Its read may be back but not sent yet: that comes first.
+                if (flushed || reader_->PostPending()) {
+                    flushed = true;
+                    ScheduleApply(Clock::duration::zero());
+                    break;
+                }
                 // A slow media file does not hold back the rest: it goes in with what is
                 // known without reading it, and takes its read when that comes.
                 MediaFields known;
                 known.path = add.paths[add.next];
-                entries.push_back(PlayModel::NewEntry(known));
+                entries.push_back(PlayModel::NewEntry(std::move(known)));
                 unread.emplace(add.next, entries.back().item);
-                reader_->StandInForSlowReads(readGrace_);
+                slowRead = true;
             } else {
                 // A CUE sheet's entries are only known once it is read: the rest waits.
                 break;
             }
             ++add.next;
             add.waitingSince = now;
-            RequestReads(add);
+            RequestReads(add, requests);
         }
+        reader_->Read(std::move(requests));
+        if (slowRead) reader_->StandInForSlowReads(readGrace_);
         const bool allIn = add.next == add.paths.size();
         if (add.replaceQueue && !allIn && (entries.empty() || ShuffleOn())) {
             add.held = std::move(entries);

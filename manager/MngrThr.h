@@ -99,8 +99,10 @@ private:
     };
     // Code 1: the files replace the queue and play.
     void PlayFiles(std::vector<std::wstring> paths);
-    // Hands the readers the add's paths up to the read-ahead.
-    void RequestReads(PendingAdd& add);
+    // Hands the first add's paths to the readers when it has not started yet.
+    void StartFrontAdd();
+    // The add's paths up to the read-ahead that the readers have not been given yet.
+    void RequestReads(PendingAdd& add, std::vector<AddReader::Request>& requests);
     // A reader's result: kept for its add, or given to the entry that went in without it.
     void OnFileRead(FileEntries read);
     // Stores and appends, in order, what the reads let through, and waits for the rest.

@@ -28,6 +28,7 @@ struct FileEntries {
     size_t index = 0;
     std::vector<MediaFields> entries;
 };
+using FileReads = std::vector<FileEntries>;
 
 // Codes to the manager thread.
 enum class ToManager : WPARAM {
@@ -41,7 +42,7 @@ enum class ToManager : WPARAM {
     ShowManager = 7,      // value 0
     ShuffleChanged = 30,  // value: the new shuffle state
     Duration = 40,        // ItemReport with the measured duration
-    FileRead = 80,        // FileEntries, from a reader of added files
+    FilesRead = 80,       // FileReads: what the readers of added files read since the last
 };
 
 // Codes to the player window.
@@ -102,8 +103,8 @@ struct PayloadOf<ToManager::Duration> {
     using type = ItemReport;
 };
 template <>
-struct PayloadOf<ToManager::FileRead> {
-    using type = FileEntries;
+struct PayloadOf<ToManager::FilesRead> {
+    using type = FileReads;
 };
 template <>
 struct PayloadOf<ToPlayer::Play> {
@@ -141,7 +142,7 @@ struct PayloadCodesOf;
 template <>
 struct PayloadCodesOf<ToManager> {
     using type = PayloadCodes<ToManager::PlayFiles, ToManager::Stopped, ToManager::OpenFailed, ToManager::Duration,
-                              ToManager::FileRead>;
+                              ToManager::FilesRead>;
 };
 template <>
 struct PayloadCodesOf<ToPlayer> {
@@ -177,13 +178,6 @@ template <auto Code, std::enable_if_t<std::is_void_v<PayloadType<Code>>, int> = 
 bool PostAppMsg(HWND to, LPARAM value = 0)
 {
     return to && PostMessageW(to, WM_APPMSG, static_cast<WPARAM>(Code), value);
-}
-
-// Sends a code that carries a plain value and waits until it is handled.
-template <auto Code, std::enable_if_t<std::is_void_v<PayloadType<Code>>, int> = 0>
-LRESULT SendAppMsg(HWND to, LPARAM value = 0)
-{
-    return to ? SendMessageW(to, WM_APPMSG, static_cast<WPARAM>(Code), value) : 0;
 }
 
 // A received WM_APPMSG with its payload adopted at construction: whatever the handler

@@ -52,7 +52,7 @@ public:
 
     // Entries.
     // An entry for a new item with these fields, not stored yet.
-    static PlayEntry NewEntry(const MediaFields& fields);
+    static PlayEntry NewEntry(MediaFields fields);
     // Stores the entries after the list's last one and appends them to the list when
     // it is cached (the queue is loaded). They get their ids.
     bool AppendEntries(std::vector<PlayEntry>& entries, uint32_t listId);

@@ -99,17 +99,17 @@ int CompareRows(const SortRow& a, const SortRow& b)
 
 }  // namespace
 
-PlayEntry PlayModel::NewEntry(const MediaFields& fields)
+PlayEntry PlayModel::NewEntry(MediaFields fields)
 {
     auto item = std::make_unique<PlayItem>();
     item->track = fields.track;
     item->duration = fields.duration;
     item->begin = fields.begin;
     item->end = fields.end;
-    item->path = fields.path;
-    item->title = fields.title;
-    item->album = fields.album;
-    item->artist = fields.artist;
+    item->path = std::move(fields.path);
+    item->title = std::move(fields.title);
+    item->album = std::move(fields.album);
+    item->artist = std::move(fields.artist);
     PlayEntry entry;
     entry.item = ItemTable::Intern(std::move(item));
     return entry;
