@@ -1,5 +1,7 @@
-// Adding files on the real manager thread with its real store: the add runs in slices
-// between the thread's other messages, in order, and can be stopped.
+// Adding files on the real manager thread with its real store and reader threads: the
+// entries arrive in steps between the thread's other messages, in order; a file whose
+// read does not come back holds back neither the thread nor the files after it; an add
+// can be stopped.
 #include "manager/MngrThr.h"
 #include "manager/SharedState.h"
 #include "manager/model/PlayModel.h"
@@ -185,7 +187,7 @@ protected:
     std::unique_ptr<CMngrThr> thread;
 };
 
-TEST_F(AddFilesTest, RowsArriveInSlicesInOrder)
+TEST_F(AddFilesTest, RowsArriveInStepsInOrder)
 {
     const uint32_t list = NewList(L"Big");
     std::vector<std::wstring> files = Files(L"song", 300);
@@ -197,7 +199,7 @@ TEST_F(AddFilesTest, RowsArriveInSlicesInOrder)
     EXPECT_TRUE(adding);
     WaitUntilAdded();
 
-    // The shown list grew slice by slice, never shrinking, to all the files.
+    // The shown list grew step by step, never shrinking, to all the files.
     std::vector<size_t> counts = Counts(list);
     ASSERT_GT(counts.size(), 1u);
     EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
@@ -227,7 +229,7 @@ TEST_F(AddFilesTest, CancelStopsTheAddAndKeepsWhatWasAdded)
     const uint32_t list = NewList(L"Stopped");
     std::vector<std::wstring> files = Files(L"song", 300);
     std::vector<std::wstring> later = Files(L"later", 5);
-    // Esc while the first rows show: the window's key handler runs between slices.
+    // Esc while the first rows show: the window's key handler runs between steps.
     size_t shown = 0;
     bool stillAdding = false;
     ui->onRefresh = [&](uint32_t id, size_t count) {
@@ -284,10 +286,10 @@ TEST_F(AddFilesTest, AnAddToADeletedListWritesNothing)
     EXPECT_EQ(db.Int("SELECT count(*) FROM playitem"), 30);
 }
 
-// Code 1, files dropped on the puck: the first slice replaces the queue and starts the
-// first file; the rest follows slice by slice. An add to the old queue still pending is
+// Code 1, files dropped on the puck: the first entries replace the queue and start the
+// first file; the rest follows step by step. An add to the old queue still pending is
 // dropped with it.
-TEST_F(AddFilesTest, PlayFilesStartsWithTheFirstSliceAndAppendsTheRest)
+TEST_F(AddFilesTest, PlayFilesStartsWithTheFirstEntriesAndAppendsTheRest)
 {
     std::vector<std::wstring> old = Files(L"old", 100);
     std::vector<std::wstring> files = Files(L"song", 300);
