@@ -42,7 +42,7 @@ enum class ToManager : WPARAM {
     ShowManager = 7,      // value 0
     ShuffleChanged = 30,  // value: the new shuffle state
     Duration = 40,        // ItemReport with the measured duration
-    FilesRead = 80,       // FileReads: what the readers of added files read since the last
+    FilesRead = 80,       // FileReads: a batch of what the readers of added files read
 };
 
 // Codes to the player window.

@@ -150,26 +150,11 @@ protected:
         });
         return titles;
     }
-    // Whether the thread's message window answers a sent message within a second.
-    bool Answers()
-    {
-        DWORD_PTR result = 0;
-        return SendMessageTimeoutW(thread->MessageWindow(), WM_NULL, 0, 0, SMTO_NORMAL, 1000, &result) != 0;
-    }
     // Waits until done() holds, checking meanwhile that the thread keeps answering.
     template <class Done>
     bool AnsweringUntil(Done done)
     {
-        const ULONGLONG deadline = GetTickCount64() + 30000;
-        while (!done()) {
-            if (!Answers()) {
-                ADD_FAILURE() << "the manager thread did not answer within a second";
-                return false;
-            }
-            if (GetTickCount64() > deadline) return false;
-            Sleep(20);
-        }
-        return true;
+        return ::AnsweringUntil({thread->MessageWindow()}, done);
     }
     std::vector<size_t> Counts(uint32_t listId)
     {

@@ -26,28 +26,12 @@ protected:
         ASSERT_TRUE(blocking_.WaitBlocked());
     }
 
-    // Whether the manager window and the thread's message window answer a sent
-    // message within a second each.
-    bool Answers()
-    {
-        DWORD_PTR result = 0;
-        return SendMessageTimeoutW(frame_, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &result) &&
-               SendMessageTimeoutW(thread_->MessageWindow(), WM_NULL, 0, 0, SMTO_NORMAL, 1000, &result);
-    }
-    // Waits until done() holds, checking meanwhile that the manager keeps answering.
+    // Waits until done() holds, checking meanwhile that the manager window and the
+    // thread's message window keep answering.
     template <class Done>
     bool AnsweringUntil(Done done)
     {
-        const ULONGLONG deadline = GetTickCount64() + 30000;
-        for (;;) {
-            if (!Answers()) {
-                ADD_FAILURE() << "the manager did not answer within a second";
-                return false;
-            }
-            if (done()) return true;
-            if (GetTickCount64() > deadline) return false;
-            PumpFor(20);
-        }
+        return ::AnsweringUntil({frame_, thread_->MessageWindow()}, done);
     }
     bool Adding()
     {

@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the model, store and manager thread tests: a fake manager thread host, a
-// temporary folder, small helpers to build entries and read lists back, and a media
-// reader that blocks.
+// temporary folder, small helpers to build entries and read lists back, a media reader
+// that blocks, and a wait that checks windows keep answering.
 #include "fw/ScopedHandle.h"
 #include "manager/model/ItemTable.h"
 #include "manager/model/ModelHost.h"
@@ -238,6 +238,30 @@ public:
 private:
     sqlite3* db_ = nullptr;
 };
+
+// Waits until done() holds (for up to 30 s), handling this thread's messages meanwhile
+// and checking between looks that each of the windows answers a message sent to it
+// within a second; one that does not fails the test.
+template <class Done>
+bool AnsweringUntil(std::initializer_list<HWND> windows, Done done)
+{
+    const ULONGLONG deadline = GetTickCount64() + 30000;
+    for (;;) {
+        for (HWND window : windows) {
+            DWORD_PTR result = 0;
+            if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &result)) {
+                ADD_FAILURE() << "a window did not answer within a second";
+                return false;
+            }
+        }
+        if (done()) return true;
+        if (GetTickCount64() > deadline) return false;
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+}
 
 // A reader of media files for the manager thread whose read of one file (by name)
 // blocks until the test releases it, or for a minute, as a file on a sleeping network
