@@ -64,6 +64,10 @@ CMainFrame* CVekPlayerApp::MakePlayerWindow(SharedState& shared, std::unique_ptr
 
 int CVekPlayerApp::ExitInstance()
 {
+    // A thread stuck in the platform's code could hold up the orderly end (the system
+    // libraries' own clean-up waits for it): the process ends here instead, everything
+    // of ours being saved and closed already.
+    if (stuckThreads_) TerminateProcess(GetCurrentProcess(), 0);
     if (gdiplusToken_) {
         Gdiplus::GdiplusShutdown(gdiplusToken_);
         gdiplusToken_ = 0;

@@ -27,6 +27,7 @@ public:
     HWND OpenSheet() const override { return sheet_.Window(); }
     // Command 32848 "&Website".
     void OpenWebsite() override;
+    void LeaveStuckThreads() override { stuckThreads_ = true; }
 
     // Starts exePath with commandLine; nothing is reported on failure.
     static void StartSecondInstance(const std::wstring& exePath, const std::wstring& commandLine);
@@ -40,5 +41,6 @@ private:
     SharedState shared_;
     ULONG_PTR gdiplusToken_ = 0;
     bool oleStarted_ = false;
+    bool stuckThreads_ = false;
     SheetSlot sheet_;  // the one preferences sheet, from either thread
 };

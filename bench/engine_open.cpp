@@ -1,5 +1,5 @@
-// How long opening a file takes the engine (graph building, the ASF-reader attempt for
-// ".mp3", rendering) and how long the graph then needs to run, per file.
+// How long opening a file takes a media graph (graph building, the ASF-reader attempt
+// for ".mp3", rendering) and how long the graph then needs to run, per file.
 //   bench_engine_open.exe file... (Windows paths), or with PLUMORA_TEST_MEDIA set to a
 //   folder made by tests/engine/setup.sh, the tone files there.
 #include <windows.h>
@@ -11,19 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/PlayEngine.h"
-#include "engine/PlayEngineHost.h"
+#include "engine/MediaGraph.h"
+#include "engine/MediaGraphHost.h"
 
 namespace {
 
-class SoundOnlyHost : public CPlayEngineHost {
+class SoundOnlyHost : public CMediaGraphHost {
 public:
     int VideoRendererIndex() const override { return 3; }
     HWND GetVideoWindow() override { return nullptr; }
-    void DestroyVideoWindow() override {}
-    void FitVideo(SIZE) override {}
-    void ApplyZoom(SIZE) override {}
-    void OnGraphEvent(long, LONG_PTR) override {}
+    void OnGraphEvent(long, LONG_PTR, LONG_PTR) override {}
 };
 
 double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
@@ -54,7 +51,7 @@ int main()
     HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     SoundOnlyHost host;
     {
-        CPlayEngine engine(window, host);
+        CMediaGraph engine(window, host);
         constexpr int kRounds = 10;
         std::printf("%-40s %12s %12s\n", "file", "open ms", "to run ms");
         for (const std::wstring& file : files) {

@@ -1,7 +1,7 @@
 // Graph building: creating and releasing the graph, opening a file, rendering a source.
-#include "engine/PlayEngine.h"
+#include "engine/MediaGraph.h"
 
-#include "engine/PlayEngineHost.h"
+#include "engine/MediaGraphHost.h"
 
 #include <vector>
 
@@ -36,14 +36,14 @@ HRESULT AddUnconnectedOutputPins(IGraphBuilder* graph, std::vector<ComPtr<IPin>>
 
 }  // namespace
 
-CPlayEngine::CPlayEngine(HWND notifyWindow, CPlayEngineHost& host) : notifyWindow_(notifyWindow), host_(host) {}
+CMediaGraph::CMediaGraph(HWND notifyWindow, CMediaGraphHost& host) : notifyWindow_(notifyWindow), host_(host) {}
 
-CPlayEngine::~CPlayEngine()
+CMediaGraph::~CMediaGraph()
 {
     ReleaseGraph();
 }
 
-HRESULT CPlayEngine::CreateGraph()
+HRESULT CMediaGraph::CreateGraph()
 {
     ReleaseGraph();
     RETURN_IF_FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER,
@@ -57,7 +57,7 @@ HRESULT CPlayEngine::CreateGraph()
     return S_OK;
 }
 
-void CPlayEngine::ReleaseGraph()
+void CMediaGraph::ReleaseGraph()
 {
     // No event notice may reach the player window for a graph that is gone.
     if (events_) events_->SetNotifyWindow(0, 0, 0);
@@ -79,7 +79,7 @@ void CPlayEngine::ReleaseGraph()
     state_ = STATE_NOGRAPH;
 }
 
-HRESULT CPlayEngine::OpenFile(const wchar_t* path)
+HRESULT CMediaGraph::OpenFile(const wchar_t* path)
 {
     HRESULT hr = CreateGraph();
     if (SUCCEEDED(hr)) {
@@ -95,18 +95,16 @@ HRESULT CPlayEngine::OpenFile(const wchar_t* path)
     }
     if (FAILED(hr)) {
         ReleaseGraph();
-        host_.DestroyVideoWindow();
         return hr;
     }
     // A graph that cannot seek still plays; position and duration are then unknown.
     graph_->QueryInterface(IID_PPV_ARGS(seeking_.ReleaseAndGetAddressOf()));
-    if (!FitVideoWindow()) host_.DestroyVideoWindow();
     return S_OK;
 }
 
 // MP3 files go through the Windows Media ASF reader first: it copes with tags and
 // variable bit rates that trouble the stock MPEG splitter.
-HRESULT CPlayEngine::RenderWithAsfReader(const wchar_t* path, bool* graphChanged)
+HRESULT CMediaGraph::RenderWithAsfReader(const wchar_t* path, bool* graphChanged)
 {
     *graphChanged = false;
     ComPtr<IBaseFilter> reader;
@@ -121,14 +119,14 @@ HRESULT CPlayEngine::RenderWithAsfReader(const wchar_t* path, bool* graphChanged
     return RenderSource(reader.Get());
 }
 
-HRESULT CPlayEngine::RenderWithSourceFilter(const wchar_t* path)
+HRESULT CMediaGraph::RenderWithSourceFilter(const wchar_t* path)
 {
     ComPtr<IBaseFilter> source;
     RETURN_IF_FAILED(graph_->AddSourceFilter(path, nullptr, source.ReleaseAndGetAddressOf()));
     return RenderSource(source.Get());
 }
 
-HRESULT CPlayEngine::RenderSource(IBaseFilter* source)
+HRESULT CMediaGraph::RenderSource(IBaseFilter* source)
 {
     if (!graph_) return E_UNEXPECTED;
     ComPtr<IFilterGraph2> graph2;
@@ -172,27 +170,31 @@ HRESULT CPlayEngine::RenderSource(IBaseFilter* source)
     return anyRendered ? S_OK : VFW_E_CANNOT_RENDER;
 }
 
-HRESULT CPlayEngine::CreateVideoRenderer()
+HRESULT CMediaGraph::CreateVideoRenderer()
 {
     if (!graph_) return E_UNEXPECTED;
     renderer_.reset();
-    HRESULT hr = E_FAIL;
     // Negative settings wrap to large kinds and so try nothing.
-    for (unsigned kind = static_cast<unsigned>(host_.VideoRendererIndex()); kind <= VIDEO_RENDERER_LAST; ++kind) {
+    const unsigned first = static_cast<unsigned>(host_.VideoRendererIndex());
+    if (first > VIDEO_RENDERER_LAST) return E_FAIL;
+    HWND window = host_.GetVideoWindow();
+    if (!window) return E_FAIL;
+    HRESULT hr = E_FAIL;
+    for (unsigned kind = first; kind <= VIDEO_RENDERER_LAST; ++kind) {
         std::unique_ptr<CVideoRenderer> candidate;
         hr = NewVideoRenderer(kind, &candidate);
         if (hr == E_OUTOFMEMORY) return hr;
         if (FAILED(hr)) continue;
-        hr = candidate->AddToGraph(graph_.Get(), host_.GetVideoWindow());
+        hr = candidate->AddToGraph(graph_.Get(), window);
         if (SUCCEEDED(hr)) {
-            renderer_ = std::move(candidate);
+            renderer_.reset(candidate.release());
             break;
         }
     }
     return hr;
 }
 
-bool CPlayEngine::HasMp3Extension(std::wstring_view path)
+bool CMediaGraph::HasMp3Extension(std::wstring_view path)
 {
     size_t dot = path.rfind(L'.');
     std::wstring_view extension = dot == std::wstring_view::npos ? path : path.substr(dot);

@@ -1,10 +1,10 @@
 // State, position, volume and events of the open graph.
-#include "engine/PlayEngine.h"
+#include "engine/MediaGraph.h"
 
 #include "engine/DvdTime.h"
-#include "engine/PlayEngineHost.h"
+#include "engine/MediaGraphHost.h"
 
-HRESULT CPlayEngine::Run()
+HRESULT CMediaGraph::Run()
 {
     if (state_ != STATE_PAUSED && state_ != STATE_STOPPED) return VFW_E_WRONG_STATE;
     HRESULT hr = control_->Run();
@@ -12,7 +12,7 @@ HRESULT CPlayEngine::Run()
     return hr;
 }
 
-HRESULT CPlayEngine::Pause()
+HRESULT CMediaGraph::Pause()
 {
     if (state_ != STATE_RUNNING) return VFW_E_WRONG_STATE;
     HRESULT hr = control_->Pause();
@@ -20,7 +20,7 @@ HRESULT CPlayEngine::Pause()
     return hr;
 }
 
-HRESULT CPlayEngine::Stop()
+HRESULT CMediaGraph::Stop()
 {
     if (state_ != STATE_RUNNING && state_ != STATE_PAUSED) return VFW_E_WRONG_STATE;
     HRESULT hr = control_->Stop();
@@ -28,13 +28,13 @@ HRESULT CPlayEngine::Stop()
     return hr;
 }
 
-HRESULT CPlayEngine::GetGraphState(OAFilterState* graphState)
+HRESULT CMediaGraph::GetGraphState(OAFilterState* graphState)
 {
     if (!control_) return E_NOINTERFACE;
     return control_->GetState(0, graphState);
 }
 
-HRESULT CPlayEngine::GetPosition(LONGLONG* time)
+HRESULT CMediaGraph::GetPosition(LONGLONG* time)
 {
     if (dvd_ && dvd_->info) {
         DVD_PLAYBACK_LOCATION2 location{};
@@ -47,18 +47,36 @@ HRESULT CPlayEngine::GetPosition(LONGLONG* time)
     return seeking_->GetCurrentPosition(time);
 }
 
-HRESULT CPlayEngine::SetPosition(LONGLONG time)
+HRESULT CMediaGraph::SetPosition(LONGLONG time)
 {
     if (dvd_ && dvd_->control) {
         DVD_HMSF_TIMECODE code = TimeToDvdTimeCode(time, dvd_->timeCodeFlags);
         return dvd_->control->PlayAtTime(&code, DVD_CMD_FLAG_Flush, nullptr);
     }
     if (!seeking_) return E_NOINTERFACE;
+    if (state_ == STATE_STOPPED) return SeekStopped(time);
+    // A splitter seeks its streams between a flush and the restart of its streaming
+    // threads. Wine's GStreamer splitter wakes only one of its threads after such a
+    // seek; with sound and video the other stays asleep, and the graph's Stop then
+    // waits for it for ever. A stopped graph has no streaming threads: each one starts
+    // afresh at the new position when the graph goes again.
+    const State before = state_;
+    RETURN_IF_FAILED(control_->Stop());
+    state_ = STATE_STOPPED;
+    const HRESULT hr = SeekStopped(time);
+    const HRESULT resumed = before == STATE_RUNNING ? control_->Run() : control_->Pause();
+    if (FAILED(resumed)) return resumed;
+    state_ = before;
+    return hr;
+}
+
+HRESULT CMediaGraph::SeekStopped(LONGLONG time)
+{
     return seeking_->SetPositions(&time, AM_SEEKING_AbsolutePositioning | AM_SEEKING_SeekToKeyFrame, nullptr,
                                   AM_SEEKING_NoPositioning);
 }
 
-HRESULT CPlayEngine::GetDuration(LONGLONG* time)
+HRESULT CMediaGraph::GetDuration(LONGLONG* time)
 {
     if (dvd_ && dvd_->info) {
         DVD_HMSF_TIMECODE code{};
@@ -71,7 +89,7 @@ HRESULT CPlayEngine::GetDuration(LONGLONG* time)
     return seeking_->GetDuration(time);
 }
 
-HRESULT CPlayEngine::SetVolume(int level)
+HRESULT CMediaGraph::SetVolume(int level)
 {
     if (!graph_) return E_NOINTERFACE;
     ComPtr<IBasicAudio> audio;
@@ -80,7 +98,7 @@ HRESULT CPlayEngine::SetVolume(int level)
     return audio->put_Volume(VolumeToAttenuation(level));
 }
 
-HRESULT CPlayEngine::PumpEvents()
+HRESULT CMediaGraph::PumpEvents()
 {
     if (!events_) return E_UNEXPECTED;
     // The host's reaction may release or replace the graph; the queue being emptied
@@ -92,7 +110,7 @@ HRESULT CPlayEngine::PumpEvents()
     while (SUCCEEDED(events->GetEvent(&code, &param1, &param2, 0))) {
         // The frame rate of the time code, which the host reads through DvdEventTime.
         if (code == EC_DVD_CURRENT_HMSF_TIME && dvd_) dvd_->timeCodeFlags = static_cast<ULONG>(param2);
-        host_.OnGraphEvent(code, param1);
+        host_.OnGraphEvent(code, param1, param2);
         RETURN_IF_FAILED(events->FreeEventParams(code, param1, param2));
         if (events_.Get() != events.Get()) break;
     }

@@ -1,10 +1,10 @@
 // DVD graphs: built by the DVD graph builder, with position, seek and duration going
 // through the navigator in hours-minutes-seconds-frames time codes.
-#include "engine/PlayEngine.h"
+#include "engine/MediaGraph.h"
 
 #include "engine/DvdTime.h"
 #include "engine/EvrGuids.h"
-#include "engine/PlayEngineHost.h"
+#include "engine/MediaGraphHost.h"
 #include "engine/VMR.h"
 
 #include <new>
@@ -43,21 +43,16 @@ HRESULT CreatePlatformDvdBuilder(IDvdGraphBuilder** builder)
                             reinterpret_cast<void**>(builder));
 }
 
-HRESULT CPlayEngine::OpenDvd(const wchar_t* path)
+HRESULT CMediaGraph::OpenDvd(const wchar_t* path)
 {
     ReleaseGraph();
     dvd_.reset(new (std::nothrow) DvdRecord());
     HRESULT hr = dvd_ ? BuildDvdGraph(path) : E_OUTOFMEMORY;
-    if (FAILED(hr)) {
-        ReleaseGraph();
-        host_.DestroyVideoWindow();
-        return hr;
-    }
-    if (!FitVideoWindow()) host_.DestroyVideoWindow();
-    return S_OK;
+    if (FAILED(hr)) ReleaseGraph();
+    return hr;
 }
 
-HRESULT CPlayEngine::BuildDvdGraph(const wchar_t* path)
+HRESULT CMediaGraph::BuildDvdGraph(const wchar_t* path)
 {
     if (!dvdBuilderFactory_) return E_UNEXPECTED;
     RETURN_IF_FAILED(dvdBuilderFactory_(dvd_->builder.ReleaseAndGetAddressOf()));
@@ -89,7 +84,7 @@ HRESULT CPlayEngine::BuildDvdGraph(const wchar_t* path)
 // The builder makes its renderer itself: each kind from the configured one upward is
 // reached through its configuration interface, attached to the video window, and the
 // volume is rendered to that kind only. The render status is not examined.
-HRESULT CPlayEngine::RenderDvdVolume(const wchar_t* path)
+HRESULT CMediaGraph::RenderDvdVolume(const wchar_t* path)
 {
     IDvdGraphBuilder* builder = dvd_->builder.Get();
     // No path: the builder looks for a disc itself.
@@ -110,14 +105,9 @@ HRESULT CPlayEngine::RenderDvdVolume(const wchar_t* path)
         AM_DVD_RENDERSTATUS status{};
         hr = builder->RenderDvdVideoVolume(volume, DvdRenderFlags(kind), &status);
         if (SUCCEEDED(hr)) {
-            renderer_ = std::move(candidate);
+            renderer_.reset(candidate.release());
             return hr;
         }
     }
     return hr;
-}
-
-LONGLONG CPlayEngine::DvdEventTime(LONG_PTR param1) const
-{
-    return DvdTimeCodeToTime(DvdTimeCodeFromParam(param1), dvd_ ? dvd_->timeCodeFlags : ULONG{DVD_TC_FLAG_30fps});
 }

@@ -60,6 +60,13 @@ template <class Traits>
 HRESULT CVmrRenderer<Traits>::SetVideoRect(const RECT* dest, const MFVideoNormalizedRect* source)
 {
     if (!control_) return S_OK;
+    // The size is known once the sizes were asked for; the first rectangle may come
+    // before that.
+    if (nativeSize_.cx <= 0 || nativeSize_.cy <= 0) {
+        SIZE video{};
+        SIZE aspect{};
+        GetNativeSize(&video, &aspect);
+    }
     RECT pixels = SourceRectInPixels(*source, nativeSize_);
     RECT destination = *dest;
     return control_->SetVideoPosition(&pixels, &destination);

@@ -180,13 +180,6 @@ bool PostAppMsg(HWND to, LPARAM value = 0)
     return to && PostMessageW(to, WM_APPMSG, static_cast<WPARAM>(Code), value);
 }
 
-// Sends a code that carries a plain value and waits until it is handled.
-template <auto Code, std::enable_if_t<std::is_void_v<PayloadType<Code>>, int> = 0>
-LRESULT SendAppMsg(HWND to, LPARAM value = 0)
-{
-    return to ? SendMessageW(to, WM_APPMSG, static_cast<WPARAM>(Code), value) : 0;
-}
-
 // A received WM_APPMSG with its payload adopted at construction: whatever the handler
 // does not Take is freed with the message.
 template <class Enum>

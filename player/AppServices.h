@@ -20,6 +20,11 @@ public:
     virtual HWND OpenSheet() const = 0;
     // Command 32848 "&Website": the web site in the user's browser. Failures are silent.
     virtual void OpenWebsite() = 0;
+    // The player window is gone with a thread still stuck inside the platform (a graph
+    // that never came back, a manager thread that did not end in time): settings and
+    // the database are written, and the program ends without waiting for it. Main
+    // thread. Nothing by default: only the program's own application ends the process.
+    virtual void LeaveStuckThreads() {}
 
 protected:
     ~AppServices() = default;

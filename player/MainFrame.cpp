@@ -69,7 +69,10 @@ LRESULT CMainFrame::OnCreate(CREATESTRUCTW*)
         {HOT_PREVIOUS, {17, 53, 35, 71}, false},  {HOT_REPEAT, {34, 79, 52, 86}, false},
         {HOT_SHUFFLE, {57, 79, 75, 86}, false},
     };
-    engine_ = std::make_unique<CPlayEngine>(hwnd_, static_cast<CPlayEngineHost&>(*this));
+    engine_ = std::make_unique<CPlayEngine>(static_cast<CPlayEngineHost&>(*this));
+    CPlayEngine::Limits limits;
+    limits.openMs = static_cast<DWORD>(settings_.openLimit) * 1000;
+    engine_->SetLimits(limits);
 
     if (files_ && !files_->empty()) {
         PostToManager<ToManager::PlayFiles>(std::move(files_));
@@ -86,27 +89,33 @@ void CMainFrame::OnDestroy()
 {
     KillTimer(hwnd_, kTrackTimer);
     dropTarget_.Revoke();
-    // The graph goes before the window its renderer draws into, as in CloseMedia.
+    const ULONGLONG deadline = GetTickCount64() + kExitWait;
+    // What must not be lost goes first: the settings now, the database with the manager
+    // thread, which closes it when code 0 ends it.
+    SaveSettings();
+    PostToManager<ToManager::Quit>();
+    // The graphs are released on their threads before the window their renderers draw
+    // into goes.
+    bool complete = true;
     if (engine_) {
-        engine_->ReleaseGraph();
+        complete = engine_->Shutdown(kGraphExitWait);
         engine_.reset();
     }
-    DestroyVideoWindow();
-    PostToManager<ToManager::Quit>();
-    SaveSettings();
+    if (videoWnd_) videoWnd_->DestroyWindow();
     painter_.DropButtonImage();
     painter_.DropTextImage();
     Default();
-    WaitForManagerThread();
+    if (!WaitForManagerThread(deadline)) complete = false;
+    // A thread stuck inside the platform would hold the process's end; it ends with it.
+    if (!complete && app_) app_->LeaveStuckThreads();
 }
 
-void CMainFrame::WaitForManagerThread()
+bool CMainFrame::WaitForManagerThread(ULONGLONG deadline)
 {
-    if (!manager_) return;
-    // Sent messages are handled meanwhile: the manager window may be closing and
-    // waiting for its code 7 to be answered.
+    if (!manager_) return true;
+    // Nothing of ours sends to this thread any more, but the system may, for the
+    // windows the manager thread destroys on its way out.
     HANDLE handle = manager_->ThreadHandle();
-    const ULONGLONG deadline = GetTickCount64() + kManagerExitWait;
     DWORD result;
     for (;;) {
         const ULONGLONG now = GetTickCount64();
@@ -118,19 +127,20 @@ void CMainFrame::WaitForManagerThread()
     }
     if (result == WAIT_OBJECT_0) {
         manager_.reset();
-        return;
+        return true;
     }
-    // The thread is stuck (in a platform call, say) and the program ends without it.
-    // Its object may still be in use there, so it is left alive; the database stays
-    // whole because every edit is one transaction.
+    // The thread is stuck (in a platform call, say). Its object may still be in use
+    // there, so it is left alive; the database stays whole because every edit is one
+    // transaction.
     (void)manager_.release();
+    return false;
 }
 
 void CMainFrame::OnClose()
 {
     // The open preferences sheet ends first (with 3); its caller closes us again.
     if (HWND sheet = app_ ? app_->OpenSheet() : nullptr) {
-        SendAppMsg<ToSheet::Close>(sheet, 3);
+        PostAppMsg<ToSheet::Close>(sheet, 3);
         return;
     }
     if (fade_ != Fade::None) {
@@ -176,11 +186,6 @@ bool CMainFrame::PostDroppedFiles(HDROP drop)
     return true;
 }
 
-int CMainFrame::VideoRendererIndex() const
-{
-    return settings_.vidRenderer;
-}
-
 HWND CMainFrame::GetVideoWindow()
 {
     if (!videoWnd_) videoWnd_ = CVideoWnd::Create(*this, video_, shared_);
@@ -189,7 +194,11 @@ HWND CMainFrame::GetVideoWindow()
 
 void CMainFrame::DestroyVideoWindow()
 {
-    if (videoWnd_) videoWnd_->DestroyWindow();
+    if (!videoWnd_) return;
+    videoWnd_->DestroyWindow();
+    // The puck is no longer a control over the video; the engine may get here at any
+    // time, when the graph that drew into the window is released.
+    UpdateVisibility(false);
 }
 
 CVideoRenderer* CMainFrame::VideoRenderer() const
@@ -211,9 +220,18 @@ bool CMainFrame::GraphRunning() const
     return engine_ && engine_->GetState() == CPlayEngine::STATE_RUNNING;
 }
 
-IDvdControl2* CMainFrame::DvdControl() const
+bool CMainFrame::DvdMenuShown() const
 {
-    return engine_ ? engine_->DvdControl() : nullptr;
+    return engine_ && engine_->DvdInMenu();
+}
+
+void CMainFrame::DvdPointer(POINT client, bool activate)
+{
+    if (!engine_) return;
+    if (activate)
+        engine_->DvdActivateAt(client);
+    else
+        engine_->DvdSelectAt(client);
 }
 
 void CMainFrame::FitVideo(SIZE displaySize)
@@ -296,9 +314,6 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         case WM_DRAWITEM:
             if (OnDrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lp))) return TRUE;
             return Default();
-        case WM_GRAPHNOTIFY:
-            OnGraphNotify();
-            return 0;
         case WM_APPMSG: {
             AppMsg<ToPlayer> received(wp, lp);
             OnAppMsg(received);

@@ -5,6 +5,7 @@
 // (visibility, fading, mouse), MainFrameItem.cpp (current item and position),
 // MainFrameCommands.cpp (commands, keys, wheel), MainFrameBookmarks.cpp,
 // MainFrameAppMsg.cpp (the protocol with the manager thread).
+#include "engine/GraphProtocol.h"
 #include "engine/PlayEngineHost.h"
 #include "fw/FrameWnd.h"
 #include "fw/GdiHolders.h"
@@ -108,8 +109,12 @@ public:
 
     static constexpr UINT_PTR kTrackTimer = 393;  // 100 ms: position and scrolling
     static constexpr UINT_PTR kFadeTimer = 168;   // 20 ms: appearing and fading
-    // The longest the player waits for the manager thread to end when it goes, in ms.
-    static constexpr DWORD kManagerExitWait = 10000;
+    // From the player window's end to the end of its thread's wait for the other
+    // threads, in ms: the graph threads get the first part to release their graphs
+    // (the video window they draw into goes after them), the manager thread the rest
+    // to close the database. What is still running then is left to the process's end.
+    static constexpr DWORD kGraphExitWait = 2500;
+    static constexpr DWORD kExitWait = 4000;
 
 protected:
     bool PreCreateWindow(CREATESTRUCTW& cs) override;
@@ -131,7 +136,9 @@ private:
     void ReportStopped();
     void ReportDuration();
     void ReportOpenFailed(uint64_t ticket);
-    void WaitForManagerThread();
+    // Waits at most until deadline (GetTickCount64) for the manager thread to end,
+    // handling messages sent to this thread meanwhile; true when it ended.
+    bool WaitForManagerThread(ULONGLONG deadline);
 
     // Window behaviour (MainFrameWindow.cpp).
     // A fade steps every kFadeTickMs between 0 (invisible) and kOpaqueStep: an
@@ -166,7 +173,7 @@ private:
     void ApplyVolume();
     void OnTrackTimer();
     void OnEndOfList();
-    void OnGraphNotify();
+    OpenRequest MakeOpenRequest(const std::wstring& path, bool dvd) const;
 
     // Commands (MainFrameCommands.cpp), listed in one table with their rules.
     struct CommandTable;
@@ -225,19 +232,22 @@ private:
     void OnFollowMove(bool end);
 
     // CPlayEngineHost.
-    int VideoRendererIndex() const override;
     HWND GetVideoWindow() override;
     void DestroyVideoWindow() override;
     void FitVideo(SIZE displaySize) override;
     void ApplyZoom(SIZE displaySize) override;
-    void OnGraphEvent(long code, LONG_PTR param1) override;
+    void OnOpened(HRESULT runResult) override;
+    void OnOpenFailed(HRESULT hr) override;
+    void OnGraphEvent(long code, LONG_PTR param1, LONG_PTR param2, OAFilterState graphState) override;
+    void OnGraphStateChanged() override;
 
     // VideoHost (the rest is public above).
     HWND PlayerWindow() const override { return hwnd_; }
     void RunPlayerCommand(UINT id) override { ExecuteCommand(id); }
     CVideoRenderer* VideoRenderer() const override;
     bool GraphRunning() const override;
-    IDvdControl2* DvdControl() const override;
+    bool DvdMenuShown() const override;
+    void DvdPointer(POINT client, bool activate) override;
     void OnVideoWindowGone() override;
 
     SharedState& shared_;

@@ -54,7 +54,7 @@ bool CMainFrame::OnCmdMsg(UINT id, CCmdUI* ui)
 
 bool CMainFrame::HasGraph() const
 {
-    return engine_ && engine_->GetGraph() != nullptr;
+    return engine_ && engine_->HasGraph();
 }
 
 bool CMainFrame::HasVideo() const

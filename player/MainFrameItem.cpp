@@ -15,7 +15,7 @@ bool CMainFrame::TakeItem(std::unique_ptr<NowPlaying> item)
     current_ = std::move(item);
     clock_.TakeItem(current_->begin, current_->end, current_->duration);
 
-    if (old && engine_ && engine_->GetGraph() && _wcsicmp(old->path.c_str(), current_->path.c_str()) == 0) {
+    if (old && engine_ && engine_->HasGraph() && _wcsicmp(old->path.c_str(), current_->path.c_str()) == 0) {
         // The next track of the same file, or the same file again: the graph goes on.
         if (clock_.AwayFromBegin()) RewindItem();
         RefreshDuration();
@@ -29,27 +29,74 @@ bool CMainFrame::TakeItem(std::unique_ptr<NowPlaying> item)
     return OpenItem();
 }
 
+OpenRequest CMainFrame::MakeOpenRequest(const std::wstring& path, bool dvd) const
+{
+    OpenRequest request;
+    request.path = path;
+    request.dvd = dvd;
+    request.begin = clock_.Begin();
+    request.volume = mute_ ? 0 : volume_;
+    request.rendererIndex = settings_.vidRenderer;
+    return request;
+}
+
+// The item shows at once; its graph is built on a thread of its own, and OnOpened or
+// OnOpenFailed follows. False when not even that could start.
 bool CMainFrame::OpenItem()
 {
-    bool result = false;
-    HRESULT hr = engine_ ? engine_->OpenFile(current_->path.c_str()) : E_POINTER;
+    HRESULT hr = engine_ ? engine_->Open(MakeOpenRequest(current_->path, false)) : E_POINTER;
     if (FAILED(hr)) {
         current_.reset();
         clock_.Close();
     } else {
         clock_.ResetPosition();
-        RefreshDuration();
-        UpdateStopPosition();
-        ApplyVolume();
-        if (clock_.Begin() > 0) SeekTo(clock_.Begin());
-        int state = engine_->GetState();
-        if (state == CPlayEngine::STATE_PAUSED || state == CPlayEngine::STATE_STOPPED)
-            result = SUCCEEDED(engine_->Run());
     }
     painter_.DropButtonImage();
     RefreshTitle();
     UpdateVisibility(false);
-    return result;
+    return SUCCEEDED(hr);
+}
+
+void CMainFrame::OnOpened(HRESULT runResult)
+{
+    if (!current_) return;
+    clock_.ResetPosition();
+    // The graph was put at the item's begin before it ran.
+    if (clock_.Begin() > 0) clock_.SetPosition(clock_.Begin());
+    RefreshDuration();
+    UpdateStopPosition();
+    UpdateTimes();
+    painter_.DropButtonImage();
+    painter_.DropTextImage();
+    UpdateMenuHeader();
+    if (videoWnd_) {
+        // Made while the graph was built: it gets the title now.
+        SetWindowTextW(videoWnd_->hwnd_, (current_->title + L" - Plumora").c_str());
+        ShowTag(std::wstring());
+    }
+    RedrawPuck();
+    UpdateVisibility(false);
+    // One that opened but does not run stops the player.
+    if (FAILED(runResult)) ReportStopped();
+}
+
+void CMainFrame::OnOpenFailed(HRESULT)
+{
+    if (!current_) return;
+    const uint64_t ticket = current_->ticket;
+    current_.reset();
+    clock_.Close();
+    painter_.DropButtonImage();
+    RefreshTitle();
+    UpdateVisibility(false);
+    // The disc is the player's own item; a queue entry is skipped by the manager.
+    if (ticket != 0) ReportOpenFailed(ticket);
+}
+
+void CMainFrame::OnGraphStateChanged()
+{
+    painter_.DropButtonImage();
+    RedrawPuck();
 }
 
 void CMainFrame::RefreshDuration()
@@ -92,9 +139,9 @@ bool CMainFrame::SeekToFraction(double fraction)
 bool CMainFrame::RewindItem()
 {
     if (!current_) return false;
-    if (engine_ && engine_->Dvd()) {
-        IDvdControl2* dvd = engine_->DvdControl();
-        return dvd && SUCCEEDED(dvd->ShowMenu(DVD_MENU_Title, DVD_CMD_FLAG_Flush, nullptr));
+    if (engine_ && engine_->IsDvd()) {
+        engine_->DvdTitleMenu();
+        return true;
     }
     return SeekTo(clock_.Begin());
 }
@@ -110,15 +157,12 @@ void CMainFrame::OnPlayDvd(UINT)
     current_->title = L"DVD";
     clock_.TakeItem(0, 0, 0);
 
-    HRESULT hr = engine_ ? engine_->OpenDvd(current_->path.c_str()) : E_POINTER;
+    HRESULT hr = engine_ ? engine_->Open(MakeOpenRequest(std::wstring(), true)) : E_POINTER;
     if (FAILED(hr)) {
         current_.reset();
         clock_.Close();
     } else {
         clock_.ResetPosition();
-        ApplyVolume();
-        int state = engine_->GetState();
-        if (state == CPlayEngine::STATE_PAUSED || state == CPlayEngine::STATE_STOPPED) engine_->Run();
     }
     painter_.DropButtonImage();
     RefreshTitle();
@@ -161,8 +205,8 @@ HRESULT CMainFrame::StopPlayback()
 void CMainFrame::CloseMedia()
 {
     ExecuteCommand(ID_PLAY_STOP);
-    if (engine_) engine_->ReleaseGraph();
-    DestroyVideoWindow();
+    // The video window goes once the graph is released on its thread.
+    if (engine_) engine_->Close();
     current_.reset();
     clock_.Close();
     RefreshTitle();
@@ -179,10 +223,11 @@ void CMainFrame::OnTrackTimer()
     if (painter_.ScrollTick() && !(engine_ && engine_->GetState() == CPlayEngine::STATE_RUNNING)) RedrawPuck();
 
     if (!engine_ || engine_->GetState() != CPlayEngine::STATE_RUNNING) return;
-    // A DVD's position comes with the navigator's time events instead.
-    if (!engine_->Dvd()) {
-        LONGLONG position = clock_.Position();
-        if (SUCCEEDED(engine_->GetPosition(&position))) clock_.SetPosition(position);
+    // A DVD's position comes with the navigator's time events instead. While a seek is
+    // on its way the clock keeps the position it was sent to.
+    if (!engine_->IsDvd()) {
+        LONGLONG position = 0;
+        if (engine_->GetPosition(&position) == S_OK) clock_.SetPosition(position);
         UpdateTimes();
     }
 
@@ -208,12 +253,7 @@ void CMainFrame::OnEndOfList()
     }
 }
 
-void CMainFrame::OnGraphNotify()
-{
-    if (engine_) engine_->PumpEvents();
-}
-
-void CMainFrame::OnGraphEvent(long code, LONG_PTR param1)
+void CMainFrame::OnGraphEvent(long code, LONG_PTR param1, LONG_PTR param2, OAFilterState graphState)
 {
     switch (code) {
         case EC_COMPLETE:
@@ -228,12 +268,9 @@ void CMainFrame::OnGraphEvent(long code, LONG_PTR param1)
         case EC_USERABORT:
             ExecuteCommand(ID_PLAY_STOP);
             break;
-        case EC_ERRORABORT: {
-            OAFilterState state = State_Running;
-            if (engine_ && SUCCEEDED(engine_->GetGraphState(&state)) && state == State_Stopped)
-                ExecuteCommand(ID_PLAY_STOP);
+        case EC_ERRORABORT:
+            if (graphState == State_Stopped) ExecuteCommand(ID_PLAY_STOP);
             break;
-        }
         case EC_PAUSED:
             if (engine_) engine_->RefreshVideoSize();
             break;
@@ -253,7 +290,7 @@ void CMainFrame::OnGraphEvent(long code, LONG_PTR param1)
             ShowMessage(FormatResString(IDS_DVD_CHAPTER, static_cast<int>(param1)), false);
             break;
         case EC_DVD_CURRENT_HMSF_TIME:
-            if (engine_) clock_.SetPosition(engine_->DvdEventTime(param1));
+            clock_.SetPosition(CPlayEngine::DvdEventTime(param1, param2));
             UpdateTimes();
             break;
         default:

@@ -99,6 +99,7 @@ const Setting<Colour> kPlayerColor{L"PlayerColor", kDwordForm, [](const Surround
                                        return ColorRefToArgb(0xFF8000);  // red 0, green 128, blue 255
                                    }};
 const Setting<Int> kWheelSeeking{L"WheelSeeking", kDwordForm, [](const Surroundings&) { return 2; }};
+const Setting<Int> kOpenLimit{L"OpenLimit", kDwordForm, [](const Surroundings&) { return 8; }};
 const Setting<Int> kVidRenderer{L"VidRenderer", kDwordForm, [](const Surroundings&) { return 0; }};  // EVR
 const Setting<Point> kVidPos{L"VidPos", kVidPosForm, [](const Surroundings&) { return POINT{-1, -1}; }};
 const Setting<Flag> kVidOnTop{L"VidOnTop", kDwordForm, [](const Surroundings&) { return false; }};
@@ -229,6 +230,8 @@ PlayerSettings LoadPlayerSettings()
     s.vidRenderer = Read(key, kVidRenderer, around);
     s.wheelSeeking = Read(key, kWheelSeeking, around);
     s.mainOnTop = Read(key, kMainOnTop, around);
+    s.openLimit = Read(key, kOpenLimit, around);
+    if (s.openLimit < 1 || s.openLimit > 600) s.openLimit = 8;
     return s;
 }
 

@@ -23,6 +23,9 @@ struct PlayerSettings {
     int32_t vidRenderer = 0;   // 0 EVR, 1 VMR-9, 2 VMR-7
     int32_t wheelSeeking = 0;  // seconds per wheel notch
     bool mainOnTop = false;
+    // Seconds an open may take before it counts as failed ("OpenLimit", 1 to 600;
+    // read only, never written).
+    int32_t openLimit = 8;
 };
 
 // The video window's values.

@@ -5,7 +5,6 @@
 #include <windows.h>
 
 class CVideoRenderer;
-struct IDvdControl2;
 
 class VideoHost {
 public:
@@ -34,9 +33,12 @@ public:
     // The engine's renderer while it shows video, else null; whether the graph runs.
     virtual CVideoRenderer* VideoRenderer() const = 0;
     virtual bool GraphRunning() const = 0;
-    // The DVD navigator's control while a DVD plays, else null: clicks and moves on
-    // the video pick its menu buttons.
-    virtual IDvdControl2* DvdControl() const = 0;
+    // Whether a DVD shows one of its menus: clicks and moves on the video then pick
+    // its buttons (DvdPointer) instead of moving or panning the picture.
+    virtual bool DvdMenuShown() const = 0;
+    // The pointer at a point of the video window's client area: the menu button there
+    // is selected, or pressed with activate.
+    virtual void DvdPointer(POINT client, bool activate) = 0;
 
     // The video window is being destroyed.
     virtual void OnVideoWindowGone() = 0;

@@ -2,7 +2,6 @@
 // zoomed video, moving the window, and hiding the cursor over full-screen video.
 #include "video/VideoWnd.h"
 
-#include <dshow.h>
 #include <windowsx.h>
 
 namespace {
@@ -63,9 +62,12 @@ void CVideoWnd::OnLButtonDown(POINT client)
         PostMessage(WM_SYSCOMMAND, SC_SIZE + sizingEdge_, ScreenPoint(hwnd_, client));
         return;
     }
-    // A click on a DVD menu button presses it; elsewhere the click pans or moves.
-    IDvdControl2* dvd = host_.DvdControl();
-    if (dvd && SUCCEEDED(dvd->ActivateAtPosition(client))) return;
+    // While a DVD shows a menu, a click presses the button under it; otherwise the
+    // click pans or moves.
+    if (host_.DvdMenuShown()) {
+        host_.DvdPointer(client, true);
+        return;
+    }
     if (panAvailable_) {
         dragStart_ = client;
         dragPan_ = {geometry_.panX, geometry_.panY};
@@ -80,7 +82,7 @@ void CVideoWnd::OnLButtonDown(POINT client)
 void CVideoWnd::OnMouseMove(POINT client)
 {
     if (!panning_) {
-        if (IDvdControl2* dvd = host_.DvdControl()) dvd->SelectAtPosition(client);
+        if (host_.DvdMenuShown()) host_.DvdPointer(client, false);
         return;
     }
     if (geometry_.DragPan(dragStart_, dragPan_, client)) UpdateVideoRect();

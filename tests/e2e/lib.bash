@@ -37,6 +37,25 @@ same_picture() {
     [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]
 }
 
+# Waits until two pictures of window $1 taken 1.5 s apart are the same (still), or
+# differ (moving), at most $2 seconds (default 60); the pictures go to $media/$3-*.png.
+wait_still() { wait_picture "$1" "${2:-60}" "${3:-still}" same; }
+wait_moving() { wait_picture "$1" "${2:-60}" "${3:-moving}" different; }
+wait_picture() {
+    local end=$((SECONDS + $2))
+    while [ $SECONDS -lt "$end" ]; do
+        snapshot "$1" "$media/$3-a.png"
+        sleep 1.5
+        snapshot "$1" "$media/$3-b.png"
+        if same_picture "$media/$3-a.png" "$media/$3-b.png"; then
+            [ "$4" = same ] && return 0
+        else
+            [ "$4" = different ] && return 0
+        fi
+    done
+    return 1
+}
+
 wait_exit() {
     local i
     for i in $(seq $(( ${1:-20} * 10 ))); do

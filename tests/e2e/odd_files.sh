@@ -3,10 +3,8 @@
 # nothing: every path is stored, the first file plays, and the program ends when asked.
 # So does a folder of files in formats the program does not know, broken or with
 # headers that lead in circles. Queued files deleted, renamed, cut off, empty, or
-# folders named like media files, are skipped when their turn comes.
-# PLUMORA_E2E_PAST_ODD=1 also lets the program go on from the first file to the odd
-# ones and then asks it to end: that part fails today (playing them hangs the player)
-# and is left out of the ordinary run until it passes.
+# folders named like media files, are skipped when their turn comes. Past the odd
+# files the program goes on to the next good one and still ends when asked.
 set -euo pipefail
 source "$(dirname "$0")/lib.bash"
 trap kill_prefix EXIT
@@ -47,37 +45,7 @@ $expected"
 
 echo "== a folder of files in formats the program does not know, broken and looping ones among them"
 mkdir -p "$media/odd"
-python3 - "$media/odd" <<'PY'
-import struct, sys
-out = sys.argv[1]
-def put(name, data):
-    open(out + "/" + name, "wb").write(data)
-# Heads of real formats, each followed by a little noise.
-noise = bytes((i * 73 + 5) % 251 for i in range(3000))
-put("dsd.dsf", b"DSD " + struct.pack("<QQQ", 28, 1 << 20, 0) + b"fmt " + struct.pack("<QII", 52, 1, 0) + noise)
-put("dsd.dff", b"FRM8" + struct.pack(">Q", 1 << 20) + b"DSD " + b"FVER" + struct.pack(">QI", 4, 0x01050000) + noise)
-put("tracker.mod", bytes(20) + noise[:930] + bytes([4, 127]) + bytes(128) + b"M.K." + noise)
-put("tracker.xm", b"Extended Module: " + b"song".ljust(20) + b"\x1a" + b"Tracker".ljust(20) + struct.pack("<HIHHHHHHH", 0x104, 276, 1, 0, 4, 1, 1, 6, 125) + noise)
-put("tracker.it", b"IMPM" + b"song".ljust(26, b"\0") + struct.pack("<HHHHHHHH", 0x1004, 1, 0, 0, 0, 0x214, 0x200, 9) + noise)
-put("musepack.mpc", b"MPCKSH" + bytes([10]) + noise)
-put("old-musepack.mpc", b"MP+" + bytes([0x17]) + noise)
-put("true-audio.tta", b"TTA1" + struct.pack("<HHHII", 1, 2, 16, 44100, 1 << 30) + noise)
-put("wavpack.wv", b"wvpk" + struct.pack("<IHBBIIII", 1 << 20, 0x410, 0, 0, 1 << 30, 0, 4096, 0) + noise)
-put("monkey.ape", b"MAC " + struct.pack("<HH", 3990, 0) + struct.pack("<I", 52) + noise)
-put("old-monkey.ape", b"MAC " + struct.pack("<HH", 3950, 2000) + bytes(40) + bytes(4096))
-# Headers cut short, and headers whose sizes lead a parser round in circles.
-put("cut.wav", b"RIFF" + struct.pack("<I", 1 << 20) + b"WAVEfmt ")
-put("cut.mp4", struct.pack(">I", 1 << 20) + b"ftypisom")
-put("cut.flac", b"fLaC\x00\x00")
-put("zero-chunk.wav", b"RIFF" + struct.pack("<I", 36) + b"WAVE" + (b"LIST" + struct.pack("<I", 0)) * 200)
-put("zero-atom.mp4", struct.pack(">I", 16) + b"ftypisom" + bytes(4) + (struct.pack(">I", 0) + b"moov") * 2 + struct.pack(">I", 8) + b"free" * 1)
-put("self-atom.m4a", struct.pack(">I", 16) + b"ftypM4A " + bytes(4) + struct.pack(">I", 1) + b"moov" + struct.pack(">Q", 8) + noise)
-put("id3-loop.mp3", b"ID3\x04\x00\x00" + bytes([0x7f] * 4) + b"TIT2" + bytes([0x7f] * 4) + b"\x00\x00" + noise)
-put("ogg-loop.ogg", (b"OggS\x00\x02" + bytes(8) + bytes(4) + bytes(4) + bytes(4) + b"\x01\x00") * 100)
-put("mkv-loop.mkv", b"\x1a\x45\xdf\xa3\x01\x00\x00\x00\x00\x00\x00\x00" + b"\x18\x53\x80\x67\x01\xff\xff\xff\xff\xff\xff\xff" * 50)
-put("garbage.mp3", noise * 3)
-put("empty.wma", b"")
-PY
+python3 "$(dirname "$0")/make_odd_files.py" "$media/odd"
 odd=("$(winpath intro.wav)")
 for f in "$media"/odd/*; do odd+=("$(winpath "odd\\$(basename "$f")")"); done
 start=$SECONDS
@@ -133,18 +101,14 @@ send_key "end - Plumora" Escape || fail "no puck to type into"
 wait_exit 20 || fail "Esc did not end the program within 20 s"
 [ "$(list_paths "$db" 1)" = "$(printf '%s\n' "${queued[@]}")" ] || fail "queue: $(list_paths "$db" 1 | paste -sd ' ' -)"
 
-if [ "${PLUMORA_E2E_PAST_ODD:-0}" != 1 ]; then
-    echo "end-to-end odd files: all passed"
-    exit 0
-fi
-
 echo "== past the odd files, Esc still ends the program"
 files[0]=$(winpath intro.wav)
 start_player "${files[@]}"
 wait_window "intro - Plumora" 30 >/dev/null || fail "no 'intro - Plumora' on the second start; titles: $(titles_now)"
-# The first file lasts 2 s; what comes after it is printed, for the record.
+# The first file lasts 2 s; the DSD file's open never comes back and is given up on
+# after the open limit (8 s), the old Monkey's Audio file fails at once.
 seen=()
-for i in $(seq 100); do
+for i in $(seq 600); do
     title=$(titles_now)
     if [ ${#seen[@]} -eq 0 ] || [ "${seen[-1]}" != "$title" ]; then
         seen+=("$title")
@@ -154,6 +118,7 @@ for i in $(seq 100); do
     sleep 0.1
 done
 kill -0 "$player_pid" 2>/dev/null || fail "the program ended by itself; titles seen: ${seen[*]}"
+[ "$title" = "after - Plumora" ] || fail "the queue did not get past the odd files; titles seen: ${seen[*]}"
 title=$(titles_now)
 [ -n "$title" ] || fail "no titled window to close; titles seen: ${seen[*]}; windows: $(xdotool search --name Plumora getwindowname %@ 2>/dev/null | paste -sd '|' -)"
 send_key "$title" Escape || fail "no window '$title' to type into; titles seen: ${seen[*]}"

@@ -15,7 +15,10 @@ ff -f lavfi -i "sine=frequency=550:duration=60" -ac 1 "$media/long-two.mp3"
 echo "== plays everything in order to the end"
 start_player "$(winpath first.mp3)" "$(winpath second.wav)" "$(winpath third.ogg)" "$(winpath album.cue)"
 seen=()
-for i in $(seq 400); do
+# Under load the files take longer than their 10 s; the limit only ends a run that
+# never gets there.
+end=$((SECONDS + 180))
+while [ $SECONDS -lt $end ] && kill -0 "$player_pid" 2>/dev/null; do
     title=$(xdotool search --name ' - Plumora$' getwindowname 2>/dev/null | head -1 || true)
     if [ -n "$title" ] && { [ ${#seen[@]} -eq 0 ] || [ "${seen[-1]}" != "$title" ]; }; then
         seen+=("$title")
@@ -28,29 +31,21 @@ expected=("first - Plumora" "second - Plumora" "third - Plumora" "Opening - Plum
 [ "${seen[*]}" = "${expected[*]}" ] || fail "titles: ${seen[*]}"
 puck=$(wait_window "Closing - Plumora")
 # After the last track the player stops: the picture stands still.
-sleep 3.5
-snapshot "$puck" "$media/a.png"; sleep 1.5; snapshot "$puck" "$media/b.png"
-same_picture "$media/a.png" "$media/b.png" || fail "still moving after the end"
+wait_still "$puck" 60 || fail "still moving after the end"
 xdotool windowfocus --sync "$puck" key Escape
 wait_exit 20 || fail "Esc did not end the program"
 
 echo "== keys"
 start_player "$(winpath long-one.mp3)" "$(winpath long-two.mp3)"
 puck=$(wait_window "long-one - Plumora") || fail "no puck"
-sleep 2.5
 xdotool windowfocus --sync "$puck"
-snapshot "$puck" "$media/run1.png"; sleep 1.5; snapshot "$puck" "$media/run2.png"
-same_picture "$media/run1.png" "$media/run2.png" && fail "not playing"
+wait_moving "$puck" 60 || fail "not playing"
 
 xdotool key space
-sleep 0.5
-snapshot "$puck" "$media/p1.png"; sleep 1.5; snapshot "$puck" "$media/p2.png"
-same_picture "$media/p1.png" "$media/p2.png" || fail "Space did not pause"
+wait_still "$puck" 60 || fail "Space did not pause"
 
 xdotool key space
-sleep 0.5
-snapshot "$puck" "$media/r1.png"; sleep 1.5; snapshot "$puck" "$media/r2.png"
-same_picture "$media/r1.png" "$media/r2.png" && fail "Space did not resume"
+wait_moving "$puck" 60 || fail "Space did not resume"
 
 xdotool key alt+Right
 wait_window "long-two - Plumora" 10 >/dev/null || fail "Alt+Right did not go to the next file"
@@ -60,10 +55,8 @@ wait_window "long-one - Plumora" 10 >/dev/null || fail "Alt+Left did not go back
 puck=$(wait_window "long-one - Plumora")
 
 xdotool windowfocus --sync "$puck" key End
-sleep 0.5
-snapshot "$puck" "$media/s1.png"; sleep 1.5; snapshot "$puck" "$media/s2.png"
-same_picture "$media/s1.png" "$media/s2.png" || fail "End did not stop"
-cp "$media/s2.png" "${PLUMORA_E2E_SHOTS:-$media}/puck-stopped.png" 2>/dev/null || true
+wait_still "$puck" 60 stopped || fail "End did not stop"
+cp "$media/stopped-b.png" "${PLUMORA_E2E_SHOTS:-$media}/puck-stopped.png" 2>/dev/null || true
 
 xdotool windowfocus --sync "$puck" key Escape
 wait_exit 20 || fail "Esc did not end the program"

@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/PlayEngine.h"
+#include "engine/MediaGraph.h"
 
 namespace {
 
 LRESULT CALLBACK NotifyWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_GRAPHNOTIFY) {
-        auto* engine = reinterpret_cast<CPlayEngine*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (engine) engine->PumpEvents();
+        auto* graph = reinterpret_cast<CMediaGraph*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (graph) graph->PumpEvents();
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
@@ -53,14 +53,14 @@ void EngineTest::SetUp()
     window_ = CreateWindowExW(0, NotifyWindowClass(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(window_, nullptr);
-    engine_ = std::make_unique<CPlayEngine>(window_, host_);
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(engine_.get()));
+    graph_ = std::make_unique<CMediaGraph>(window_, host_);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(graph_.get()));
 }
 
 void EngineTest::TearDown()
 {
     if (window_) SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-    engine_.reset();
+    graph_.reset();
     if (window_) DestroyWindow(window_);
     CoUninitialize();
 }
@@ -69,14 +69,14 @@ bool EngineTest::WaitForGraphState(OAFilterState wanted)
 {
     return PumpUntil([&] {
         OAFilterState state;
-        return engine_->GetGraphState(&state) == S_OK && state == wanted;
+        return graph_->GetGraphState(&state) == S_OK && state == wanted;
     });
 }
 
 std::vector<CLSID> EngineTest::FilterClasses() const
 {
     std::vector<CLSID> classes;
-    IGraphBuilder* graph = engine_->GetGraph();
+    IGraphBuilder* graph = graph_->GetGraph();
     ComPtr<IEnumFilters> filters;
     if (!graph || FAILED(graph->EnumFilters(filters.ReleaseAndGetAddressOf()))) return classes;
     ComPtr<IBaseFilter> filter;
@@ -97,14 +97,14 @@ bool EngineTest::GraphHasFilter(const CLSID& clsid) const
 ComPtr<IBaseFilter> EngineTest::FilterNamed(const wchar_t* name) const
 {
     ComPtr<IBaseFilter> filter;
-    if (IGraphBuilder* graph = engine_->GetGraph()) graph->FindFilterByName(name, filter.ReleaseAndGetAddressOf());
+    if (IGraphBuilder* graph = graph_->GetGraph()) graph->FindFilterByName(name, filter.ReleaseAndGetAddressOf());
     return filter;
 }
 
 std::vector<std::wstring> EngineTest::RendererNames() const
 {
     std::vector<std::wstring> names;
-    IGraphBuilder* graph = engine_->GetGraph();
+    IGraphBuilder* graph = graph_->GetGraph();
     ComPtr<IEnumFilters> filters;
     if (!graph || FAILED(graph->EnumFilters(filters.ReleaseAndGetAddressOf()))) return names;
     ComPtr<IBaseFilter> filter;

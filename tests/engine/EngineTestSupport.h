@@ -1,6 +1,6 @@
 #pragma once
-// The engine under test with a recording host and a message-only window that receives
-// the graph's notices, as the player window does.
+// A media graph under test on the test's thread, with a recording host and a
+// message-only window that receives the graph's notices, as a graph thread's does.
 #include <windows.h>
 
 #include <dshow.h>
@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/PlayEngine.h"
-#include "engine/PlayEngineHost.h"
+#include "engine/MediaGraph.h"
+#include "engine/MediaGraphHost.h"
 
-class RecordingHost : public CPlayEngineHost {
+class RecordingHost : public CMediaGraphHost {
 public:
     int VideoRendererIndex() const override { return rendererIndex; }
     HWND GetVideoWindow() override
@@ -26,10 +26,7 @@ public:
         ++videoWindowRequests;
         return videoWindow;
     }
-    void DestroyVideoWindow() override { ++videoWindowDestroys; }
-    void FitVideo(SIZE displaySize) override { fits.push_back(displaySize); }
-    void ApplyZoom(SIZE displaySize) override { zooms.push_back(displaySize); }
-    void OnGraphEvent(long code, LONG_PTR param1) override
+    void OnGraphEvent(long code, LONG_PTR param1, LONG_PTR) override
     {
         events.emplace_back(code, param1);
         if (onEvent) onEvent(code);
@@ -45,11 +42,8 @@ public:
     int rendererIndex = 0;
     HWND videoWindow = nullptr;  // what GetVideoWindow hands out
     int videoWindowRequests = 0;
-    int videoWindowDestroys = 0;
-    std::vector<SIZE> fits;
-    std::vector<SIZE> zooms;
     std::vector<std::pair<long, LONG_PTR>> events;
-    // Runs inside the engine's PumpEvents, as the player's reaction does.
+    // Runs inside the graph's PumpEvents, as a graph thread's reaction does.
     std::function<void(long code)> onEvent;
 };
 
@@ -64,19 +58,19 @@ protected:
     static bool PumpUntil(const std::function<bool()>& done) { return ::PumpUntil(done); }
     // Waits until the graph reports the state without a transition pending.
     bool WaitForGraphState(OAFilterState wanted);
-    // The class ids of the filters in the engine's graph.
+    // The class ids of the filters in the graph.
     std::vector<CLSID> FilterClasses() const;
     bool GraphHasFilter(const CLSID& clsid) const;
-    // The filter of that name in the engine's graph, or null.
+    // The filter of that name in the graph, or null.
     ComPtr<IBaseFilter> FilterNamed(const wchar_t* name) const;
-    // Names of the filters in the engine's graph that have input pins and no output
+    // Names of the filters in the graph that have input pins and no output
     // pin: the renderers.
     std::vector<std::wstring> RendererNames() const;
     static bool HasConnectedPin(IBaseFilter* filter);
 
     RecordingHost host_;
     HWND window_ = nullptr;
-    std::unique_ptr<CPlayEngine> engine_;
+    std::unique_ptr<CMediaGraph> graph_;
 };
 
 constexpr LONGLONG kUnitsPerSecond = 10000000;

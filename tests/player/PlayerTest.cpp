@@ -102,7 +102,7 @@ TEST_F(PlayerTest, CueTracksOfOneFileShareTheGraph)
 {
     Play({Media(L"tracks.cue")});
     EXPECT_EQ(frame_->CurrentItem()->title, L"Short");
-    IGraphBuilder* graph = frame_->Engine()->GetGraph();
+    const uint32_t graph = frame_->Engine()->GraphId();
 
     Post<ToManager::Next>(2);
     Played middle = NextPlay();
@@ -110,7 +110,7 @@ TEST_F(PlayerTest, CueTracksOfOneFileShareTheGraph)
     EXPECT_EQ(middle.begin, 20000000);
     EXPECT_EQ(middle.end, 300000000);
     PumpWhileNot([&] { return frame_->CurrentItem() && frame_->CurrentItem()->title == L"Middle"; }, 5000);
-    EXPECT_EQ(frame_->Engine()->GetGraph(), graph);  // not reopened
+    EXPECT_EQ(frame_->Engine()->GraphId(), graph);  // not reopened
     EXPECT_EQ(frame_->StopPosition(), 299000000);
     EXPECT_EQ(frame_->CurrentItem()->duration, 280000000);
     EXPECT_GE(frame_->Position(), 20000000 - 1000000);
@@ -166,8 +166,7 @@ TEST_F(PlayerTest, AFileThatCannotBeOpenedIsDroppedAndPlayingGoesOn)
     // A queue of nothing but such a file leaves nothing loaded.
     PlayFiles({Media(L"notes.txt")});
     ASSERT_TRUE(NextPlay().any);
-    PumpWhileNot([] { return false; }, 300);
-    EXPECT_FALSE(frame_->CurrentItem());
+    EXPECT_TRUE(PumpWhileNot([&] { return !frame_->CurrentItem(); }, 10000));
     EXPECT_EQ(frame_->MenuHeaderText(), L"(No Media)");
 
     PlayFiles({Media(L"forty.wav")});

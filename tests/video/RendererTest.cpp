@@ -6,8 +6,9 @@
 
 #include "engine/EVR.h"
 #include "engine/EvrGuids.h"
+#include "engine/MediaGraph.h"
+#include "engine/MediaGraphHost.h"
 #include "engine/PlayEngine.h"
-#include "engine/PlayEngineHost.h"
 #include "engine/VMR.h"
 
 #include <memory>
@@ -22,7 +23,7 @@ namespace {
 LRESULT CALLBACK NotifyProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_GRAPHNOTIFY) {
-        if (auto* engine = reinterpret_cast<CPlayEngine*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))) engine->PumpEvents();
+        if (auto* graph = reinterpret_cast<CMediaGraph*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))) graph->PumpEvents();
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
@@ -43,7 +44,7 @@ const wchar_t* WindowClass()
 }
 
 // A host whose video window is a plain visible window in the screen's top-left corner.
-class WindowHost : public CPlayEngineHost {
+class WindowHost : public CMediaGraphHost {
 public:
     ~WindowHost() { DestroyVideoWindow(); }
 
@@ -56,22 +57,19 @@ public:
                                      nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         return window;
     }
-    void DestroyVideoWindow() override
+    void DestroyVideoWindow()
     {
         if (!window) return;
         ++windowDestroys;
         DestroyWindow(window);
         window = nullptr;
     }
-    void FitVideo(SIZE displaySize) override { fits.push_back(displaySize); }
-    void ApplyZoom(SIZE) override {}
-    void OnGraphEvent(long, LONG_PTR) override {}
+    void OnGraphEvent(long, LONG_PTR, LONG_PTR) override {}
 
     int rendererIndex = 1;
     HWND window = nullptr;
     int windowRequests = 0;
     int windowDestroys = 0;
-    std::vector<SIZE> fits;
 };
 
 class RendererTest : public ::testing::Test {
@@ -81,7 +79,7 @@ protected:
         ASSERT_HRESULT_SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
         notify_ = CreateWindowExW(0, WindowClass(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
-        engine_ = std::make_unique<CPlayEngine>(notify_, host_);
+        engine_ = std::make_unique<CMediaGraph>(notify_, host_);
         SetWindowLongPtrW(notify_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(engine_.get()));
     }
 
@@ -136,7 +134,7 @@ protected:
 
     HWND notify_ = nullptr;
     WindowHost host_;
-    std::unique_ptr<CPlayEngine> engine_;
+    std::unique_ptr<CMediaGraph> engine_;
 };
 
 struct Clip {
@@ -159,7 +157,7 @@ TEST_P(VideoFormatTest, VmrNineConnectsReportsTheSizeAndShowsThePicture)
 {
     const Clip& clip = GetParam();
     ASSERT_EQ(Hex(S_OK), Hex(engine_->OpenFile(Media(clip.file).c_str())));
-    CVideoRenderer* renderer = engine_->GetRenderer();
+    CVideoRenderer* renderer = engine_->GetRenderer().get();
     ASSERT_NE(nullptr, renderer);
     EXPECT_TRUE(renderer->HasVideo());
     EXPECT_EQ(1, host_.windowRequests);
@@ -173,9 +171,10 @@ TEST_P(VideoFormatTest, VmrNineConnectsReportsTheSizeAndShowsThePicture)
     ASSERT_EQ(Hex(S_OK), Hex(renderer->GetNativeSize(&native, &aspect)));
     EXPECT_EQ(clip.size.cx, native.cx);
     EXPECT_EQ(clip.size.cy, native.cy);
-    ASSERT_EQ(1u, host_.fits.size());
-    EXPECT_EQ(clip.size.cx, host_.fits[0].cx);
-    EXPECT_EQ(clip.size.cy, host_.fits[0].cy);
+    // Square pixels: the display size is the coded one.
+    const SIZE display = CPlayEngine::DisplaySizeForAspect(native, aspect);
+    EXPECT_EQ(clip.size.cx, display.cx);
+    EXPECT_EQ(clip.size.cy, display.cy);
 
     // The whole frame over the whole window.
     const RECT dest = {0, 0, 640, 360};
@@ -195,7 +194,7 @@ TEST_F(RendererTest, VmrSevenShowsThePicture)
 {
     host_.rendererIndex = 2;
     ASSERT_EQ(Hex(S_OK), Hex(engine_->OpenFile(Media(L"quad.avi").c_str())));
-    CVideoRenderer* renderer = engine_->GetRenderer();
+    CVideoRenderer* renderer = engine_->GetRenderer().get();
     ASSERT_NE(nullptr, renderer);
     EXPECT_TRUE(renderer->HasVideo());
     ASSERT_TRUE(FilterNamed(L"VMR-7"));
@@ -221,7 +220,6 @@ TEST_F(RendererTest, SoundOnlyMakesNoRendererAndNoVideoWindow)
         EXPECT_FALSE(FilterNamed(L"VMR-9"));
         EXPECT_TRUE(FilterNamed(L"Audio Renderer"));
         EXPECT_EQ(nullptr, host_.window);
-        EXPECT_TRUE(host_.fits.empty());
         ASSERT_HRESULT_SUCCEEDED(engine_->Run());
     }
 }
@@ -258,7 +256,7 @@ TEST_F(RendererTest, FailingVmrNineFallsThroughToVmrSevenNeverToEvr)
         videotest::BrokenClass noVmr9(CLSID_VideoMixingRenderer9);
         EXPECT_EQ(Hex(vmr7), Hex(engine_->CreateVideoRenderer()));
     }
-    EXPECT_EQ(2, host_.windowRequests);  // VMR-9, then VMR-7; EVR lies below the setting
+    EXPECT_EQ(1, host_.windowRequests);  // once for VMR-9, then VMR-7; EVR lies below the setting
     EXPECT_EQ(SUCCEEDED(vmr7), FilterNamed(L"VMR-7") != nullptr);
     EXPECT_FALSE(FilterNamed(L"VMR-9"));
     EXPECT_FALSE(FilterNamed(L"EVR"));
@@ -311,7 +309,7 @@ TEST_F(RendererTest, SourceRectangleInPixels)
 TEST_F(RendererTest, VmrGetsTheSourceInPixelsOfTheNativeSize)
 {
     ASSERT_EQ(Hex(S_OK), Hex(engine_->OpenFile(Media(L"quad.mp4").c_str())));
-    CVideoRenderer* renderer = engine_->GetRenderer();
+    CVideoRenderer* renderer = engine_->GetRenderer().get();
     ASSERT_TRUE(renderer && renderer->HasVideo());
     ComPtr<IVMRWindowlessControl9> control;
     ASSERT_EQ(Hex(S_OK), Hex(renderer->QueryControl(__uuidof(IVMRWindowlessControl9),

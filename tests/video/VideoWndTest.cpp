@@ -450,7 +450,7 @@ TEST_F(VideoWndTest, EscapeInTheVideoWindowClosesTheMediumWhileTheManagerIsOpen)
     ASSERT_TRUE(Pump([] { return VideoWindow() == nullptr; }));
     EXPECT_NE(nullptr, MainFrame);
     EXPECT_EQ(nullptr, MainFrame->CurrentItem());
-    EXPECT_EQ(nullptr, MainFrame->Engine()->GetGraph());
+    EXPECT_FALSE(MainFrame->Engine()->HasGraph());
     EXPECT_TRUE(MainFrame->CursorShown());
 
     // Closing the window (Alt+F4) does the same.
