@@ -17,9 +17,9 @@ struct GraphLink {
     GraphLink() : videoWindowReady(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
 
     // Written by the graph thread.
-    std::atomic<int64_t> position{0};       // 100-ns units, sampled while the graph exists
-    std::atomic<uint32_t> seekApplied{0};   // the serial of the last seek carried out
-    std::atomic<bool> threadEnded{false};   // the graph is released; the thread is leaving
+    std::atomic<int64_t> position{0};      // 100-ns units, sampled while the graph exists
+    std::atomic<uint32_t> seekApplied{0};  // the serial of the last seek carried out
+    std::atomic<bool> threadEnded{false};  // the graph is released; the thread is leaving
 
     // Written by the engine.
     std::atomic<int64_t> seekTarget{0};

@@ -19,7 +19,7 @@ class CVideoRenderer;
 
 // What to open on a new graph thread.
 struct OpenRequest {
-    std::wstring path;      // a file; for a DVD the volume ("" lets the builder find the disc)
+    std::wstring path;  // a file; for a DVD the volume ("" lets the builder find the disc)
     bool dvd = false;
     int64_t begin = 0;      // seeked to before the first run (100-ns units)
     int volume = 100;       // 0 to 100
@@ -68,7 +68,7 @@ struct GraphEvent {
     LONG_PTR param1 = 0;
     LONG_PTR param2 = 0;
     OAFilterState graphState = State_Running;  // the filter graph's state after the event
-    int64_t duration = -1;                      // -1: unknown
+    int64_t duration = -1;                     // -1: unknown
 };
 
 // A command the graph refused or failed, with the state it left.

@@ -68,8 +68,8 @@ void CGraphThread::Open()
     const OpenRequest& request = job_->request;
     auto result = std::make_unique<OpenResult>();
     result->graph = job_->id;
-    HRESULT hr = link.closeRequested ? E_ABORT
-                                     : (job_->opener ? job_->opener(*graph_, request) : DefaultOpen(*graph_, request));
+    HRESULT hr =
+        link.closeRequested ? E_ABORT : (job_->opener ? job_->opener(*graph_, request) : DefaultOpen(*graph_, request));
     // The engine gave up on this graph while it was being built.
     if (SUCCEEDED(hr) && link.closeRequested) hr = E_ABORT;
     if (SUCCEEDED(hr)) {
@@ -149,7 +149,8 @@ void CGraphThread::OnCommand(ToGraph code, LPARAM value)
             if (IDvdControl2* dvd = graph_->DvdControl()) dvd->ShowMenu(DVD_MENU_Title, DVD_CMD_FLAG_Flush, nullptr);
             break;
         case ToGraph::DvdSelectAt:
-            if (IDvdControl2* dvd = graph_->DvdControl()) dvd->SelectAtPosition({GET_X_LPARAM(value), GET_Y_LPARAM(value)});
+            if (IDvdControl2* dvd = graph_->DvdControl())
+                dvd->SelectAtPosition({GET_X_LPARAM(value), GET_Y_LPARAM(value)});
             break;
         case ToGraph::DvdActivateAt:
             if (IDvdControl2* dvd = graph_->DvdControl())

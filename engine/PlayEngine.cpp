@@ -323,9 +323,10 @@ void CPlayEngine::OnWatchTimer()
 
 void CPlayEngine::ForgetEnded()
 {
-    retired_.erase(std::remove_if(retired_.begin(), retired_.end(),
-                                  [](const auto& g) { return WaitForSingleObject(g->thread.get(), 0) == WAIT_OBJECT_0; }),
-                   retired_.end());
+    retired_.erase(
+        std::remove_if(retired_.begin(), retired_.end(),
+                       [](const auto& g) { return WaitForSingleObject(g->thread.get(), 0) == WAIT_OBJECT_0; }),
+        retired_.end());
 }
 
 CPlayEngine::Graph* CPlayEngine::FindRetired(uint32_t id)

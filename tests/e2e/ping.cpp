@@ -27,7 +27,8 @@ std::vector<HWND> ProgramWindows()
         [](HWND hwnd, LPARAM lp) -> BOOL {
             wchar_t title[512];
             const int n = GetWindowTextW(hwnd, title, 512);
-            if (n > 0 && IsProgramTitle(std::wstring(title, n))) reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
+            if (n > 0 && IsProgramTitle(std::wstring(title, n)))
+                reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&found));
