@@ -126,6 +126,7 @@ struct PayloadCodes {
     static Deleter DeleterFor(Enum code)
     {
         Deleter d = nullptr;
+        static_cast<void>(code);  // a receiver may have no payload codes
         ((code == Codes ? (d = &Delete<Codes>, 0) : 0), ...);
         return d;
     }
