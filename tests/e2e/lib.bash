@@ -33,6 +33,36 @@ snapshot() {
     import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$2"
 }
 
+# Of the visible windows named exactly $1, the one with the largest area.
+largest_window() {
+    local id best= area max=0
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
+        area=$((WIDTH * HEIGHT))
+        if [ "$area" -gt "$max" ]; then max=$area; best=$id; fi
+    done
+    [ -z "$best" ] || echo "$best"
+}
+window_width() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    echo "$WIDTH"
+}
+
+# red, green, blue, black or other: the colour at the middle of window $1.
+centre_colour() {
+    local rgb r g b
+    eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)" || { echo none; return; }
+    rgb=$(import -window root -crop "1x1+$((X + WIDTH / 2))+$((Y + HEIGHT / 2))" -depth 8 txt:- 2>/dev/null |
+        sed -n 's/.*(\([0-9.]*\),\([0-9.]*\),\([0-9.]*\).*/\1 \2 \3/p' | head -1)
+    read -r r g b <<<"${rgb:-0 0 0}"
+    r=${r%.*} g=${g%.*} b=${b%.*}
+    if [ "$r" -gt 160 ] && [ "$g" -lt 100 ] && [ "$b" -lt 100 ]; then echo red
+    elif [ "$g" -gt 160 ] && [ "$r" -lt 100 ] && [ "$b" -lt 100 ]; then echo green
+    elif [ "$b" -gt 160 ] && [ "$r" -lt 100 ] && [ "$g" -lt 100 ]; then echo blue
+    elif [ "$r" -lt 40 ] && [ "$g" -lt 40 ] && [ "$b" -lt 40 ]; then echo black
+    else echo other; fi
+}
+
 same_picture() {
     [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]
 }

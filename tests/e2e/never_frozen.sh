@@ -25,21 +25,35 @@ timed_exit() {
 }
 
 echo "== a short video looped under Repeat, then Esc"
-ff -f lavfi -i "testsrc=size=320x240:rate=25:duration=1.5" -f lavfi -i "sine=frequency=440:duration=1.5" \
-    -c:v mpeg4 -c:a libmp3lame -shortest "$media/loop.avi"
+# Half a second each of red, green and blue: red again after another colour means the
+# video has come back to its start.
+ff -f lavfi -i "color=red:size=320x240:rate=25:duration=0.5" -f lavfi -i "color=lime:size=320x240:rate=25:duration=0.5" \
+    -f lavfi -i "color=blue:size=320x240:rate=25:duration=0.5" -f lavfi -i "sine=frequency=440:duration=1.5" \
+    -filter_complex "[0:v][1:v][2:v]concat=n=3:v=1:a=0[v]" -map "[v]" -map 3:a -c:v mpeg4 -c:a libmp3lame "$media/loop.avi"
 for mode in 1 2; do
     wine reg add 'HKCU\Software\Plumora' /v Repeat /t REG_DWORD /d "$mode" /f >/dev/null 2>&1
     start_player "$(winpath loop.avi)"
-    video=$(wait_window "loop - Plumora" 30 visible) || fail "no video window"
-    # The picture of its first second comes back: it has looped.
-    snapshot "$video" "$media/loop-first.png"
+    # The puck carries the same name: the video window is the larger one.
+    video=
+    for i in $(seq 300); do
+        video=$(largest_window "loop - Plumora")
+        [ -n "$video" ] && [ "$(window_width "$video")" -gt 200 ] && break
+        video=
+        sleep 0.1
+    done
+    [ -n "$video" ] || fail "repeat $mode: no video window"
+    seen=
     looped=
     for i in $(seq 300); do
-        sleep 0.1
-        snapshot "$video" "$media/loop-now.png"
-        if [ $i -gt 25 ] && same_picture "$media/loop-first.png" "$media/loop-now.png"; then looped=1; break; fi
+        c=$(centre_colour "$video")
+        case "$seen:$c" in
+            :red) seen=red ;;
+            red:green | red:blue) seen=other ;;
+            other:red) looped=1; break ;;
+        esac
+        sleep 0.05
     done
-    [ -n "$looped" ] || fail "repeat $mode: the video did not come back to its start"
+    [ -n "$looped" ] || fail "repeat $mode: the video did not come back to its start (seen: ${seen:-nothing})"
     sleep 1
     send_key "loop - Plumora" Escape || fail "repeat $mode: no window to type Esc into"
     took=$(timed_exit 5) || fail "repeat $mode: the program did not end within 5 s of Esc"
