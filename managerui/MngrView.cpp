@@ -169,6 +169,23 @@ void CMngrView::OnGetDispInfo(NMLVDISPINFOW& info)
     }
 }
 
+// Rows whose last try to play failed are drawn in the system's grey text.
+LRESULT CMngrView::OnCustomDraw(NMLVCUSTOMDRAW& draw)
+{
+    switch (draw.nmcd.dwDrawStage) {
+        case CDDS_PREPAINT:
+            return CDRF_NOTIFYITEMDRAW;
+        case CDDS_ITEMPREPAINT: {
+            const size_t row = draw.nmcd.dwItemSpec;
+            if (shownList_ && row < shownList_->Count() && shownList_->At(row).item->openFailed)
+                draw.clrText = GetSysColor(COLOR_GRAYTEXT);
+            return CDRF_DODEFAULT;
+        }
+        default:
+            return CDRF_DODEFAULT;
+    }
+}
+
 bool CMngrView::OnNotify(const NMHDR& hdr, LRESULT& result)
 {
     if (!hwnd_ || hdr.hwndFrom != hwnd_) return false;
@@ -193,6 +210,9 @@ bool CMngrView::OnNotify(const NMHDR& hdr, LRESULT& result)
             // Typing letters finds nothing: the list holds no texts to search, and the
             // answer 0 would select the first row on every typed character (Space too).
             result = -1;
+            return true;
+        case NM_CUSTOMDRAW:
+            result = OnCustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&hdr)));
             return true;
         case LVN_COLUMNCLICK:
             // The header's item click with the left button, as the list reports it.

@@ -90,6 +90,7 @@ protected:
 private:
     struct CommandTable;
 
+    LRESULT OnCustomDraw(NMLVCUSTOMDRAW& draw);
     void OnGetDispInfo(NMLVDISPINFOW& info);
     void OnKeyDown(WORD key);
     void OnRightClick(int row);

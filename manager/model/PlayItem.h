@@ -17,4 +17,6 @@ struct PlayItem {
     std::wstring album;
     std::wstring artist;
     int32_t refs = 0;
+    // The last try to play it failed (kept while the program runs; the list greys it).
+    bool openFailed = false;
 };

@@ -118,6 +118,8 @@ void PlayModel::SelectCurrent(size_t index)
     const int32_t oldItemId = curItemId;
     curItemId = queue->At(index).item->id;
     curIndex = static_cast<uint32_t>(index);
+    // Tried again: the mark of a failed try goes until it fails once more.
+    queue->At(index).item->openFailed = false;
     active = true;
     RedrawItemRows(curItemId);
     if (wasActive && oldItemId != curItemId) RedrawItemRows(oldItemId);
@@ -200,6 +202,10 @@ void PlayModel::SkipFailed(uint64_t ticket, bool wrap)
 {
     if (!active || ticket != lastTicket) return;
     PlayList* queue = FindList(QUEUE_LIST_ID);
+    if (queue && curIndex < queue->Count() && queue->At(curIndex).item->id == curItemId) {
+        queue->At(curIndex).item->openFailed = true;
+        RedrawItemRows(curItemId);
+    }
     if (!queue || ++failedInRow >= queue->Count()) {
         failedInRow = 0;
         Deactivate(ticket);

@@ -12,6 +12,13 @@ TEST_F(ModelTest, AFailedPlayGoesOnToTheNextEntry)
     EXPECT_EQ(host.LastPlayed(), L"b");
     EXPECT_EQ(model->CurIndex(), 1u);
     EXPECT_TRUE(model->Active());
+
+    // The entry that failed is marked (the list greys it) until it is tried again.
+    const PlayList& queue = *model->GetList(QUEUE_LIST_ID);
+    EXPECT_TRUE(queue.At(0).item->openFailed);
+    EXPECT_FALSE(queue.At(1).item->openFailed);
+    PlayQueueAt(0);
+    EXPECT_FALSE(queue.At(0).item->openFailed);
 }
 
 TEST_F(ModelTest, AFailedLastEntryEndsTheQueueOrWrapsWithRepeat)
