@@ -1,10 +1,12 @@
 #include "prefs/Associations.h"
 #include "prefs/ExtensionList.h"
+#include "prefs/WindowsVersion.h"
 
 #include "settings/Settings.h"
 #include "fw/RegKey.h"
 
 #include <windows.h>
+#include <shellapi.h>
 #include <shlobj.h>
 
 const wchar_t kDefaultExts[] = L"avi,mkv,mp3,mp4,wmv,mpg,cue";
@@ -131,11 +133,15 @@ void AssociateExtensions(const std::vector<std::wstring>& exts)
     if (fileExts.Create(HKEY_CURRENT_USER, kFileExtsKey, kWrite | KEY_READ) != ERROR_SUCCESS) return;
 
     const std::wstring progid = L"Applications\\" + exeName;
+    // Windows 8 and later take a UserChoice without its hash for tampering: they reset
+    // the association and tell the user so. There the Default Apps settings are the way.
+    const bool writeUserChoice = HonoursPlainUserChoice(RealWindowsVersion());
     for (const std::wstring& ext : exts) {
         RegKey extKey;
         if (extKey.Create(fileExts.get(), (L"." + ext).c_str(), kWrite | KEY_READ | DELETE) != ERROR_SUCCESS) continue;
         extKey.DeleteValue(L"ProgID");
         extKey.SetString(L"Application", exeName);
+        if (!writeUserChoice) continue;
         RegDeleteKeyW(extKey.get(), L"UserChoice");
         RegKey choice;
         if (choice.Create(extKey.get(), L"UserChoice", kWrite) == ERROR_SUCCESS) choice.SetString(L"Progid", progid);
@@ -144,6 +150,20 @@ void AssociateExtensions(const std::vector<std::wstring>& exts)
 
     RegisterCapabilities(exePath, exts);
     SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+}
+
+bool OpenDefaultAppsSettings()
+{
+    if (HonoursPlainUserChoice(RealWindowsVersion())) return false;
+    // The settings page of the program's own defaults (Windows 10 1709 and later; older
+    // ones open the general Default Apps page and ignore the rest).
+    SHELLEXECUTEINFOW info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = L"open";
+    info.lpFile = L"ms-settings:defaultapps?registeredAppUser=Plumora";
+    info.nShow = SW_SHOWNORMAL;
+    return ShellExecuteExW(&info) != FALSE;
 }
 
 void RegisterRememberedExtensions()

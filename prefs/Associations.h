@@ -19,8 +19,12 @@ void SaveExts(const std::wstring& text);
 std::vector<std::wstring> SplitExtensions(const std::wstring& text);
 // SplitExtensions, then AssociateExtensions with the result (also when empty).
 void ParseExtensions(const std::wstring& text);
-// Writes the association keys for each extension of the list.
+// Writes the association keys for each extension of the list; the UserChoice of each
+// only on Windows 7 and earlier, where it is honoured.
 void AssociateExtensions(const std::vector<std::wstring>& exts);
+// On Windows 8 and later, where the user chooses defaults in the settings, opens the
+// Default Apps page for the program; true when it was opened. Nothing on Windows 7.
+bool OpenDefaultAppsSettings();
 
 // The "regext" switch: LoadExts, or the default list, then ParseExtensions.
 void RegisterRememberedExtensions();

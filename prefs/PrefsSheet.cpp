@@ -322,6 +322,7 @@ INT_PTR CALLBACK FileTypesProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM)
                 SaveExts(text);
                 ParseExtensions(text);
                 EndDialog(hwnd, IDOK);
+                OpenDefaultAppsSettings();
                 return TRUE;
             }
             if (LOWORD(wp) == IDCANCEL) {

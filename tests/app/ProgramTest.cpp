@@ -68,6 +68,51 @@ TEST_F(ProgramTest, RegextSwitchAssociatesAndEndsWithoutAWindow)
     }
 }
 
+// The UserChoice of an extension: Windows 7 honours one written by the program; Windows
+// 8 and later reset it (and tell the user) unless the settings wrote it with its hash,
+// so there the program leaves the user's choice as it is.
+TEST_F(ProgramTest, RegisteringWritesAUserChoiceOnlyWhereWindowsHonoursIt)
+{
+    const std::wstring appDefaults = L"Software\\Wine\\AppDefaults\\plumora.exe";
+    struct {
+        const wchar_t* version;
+        bool userChoice;
+    } cases[] = {{L"win7", true}, {L"win10", false}, {L"win81", false}};
+    for (const auto& c : cases) {
+        SetUp();
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.version)));
+        testreg::SetStringAt(appDefaults, L"Version", c.version);
+        // Windows' own choice for .mp3, with its hash.
+        testreg::SetStringAt(std::wstring(kFileExts) + L".mp3\\UserChoice", L"Hash", L"x");
+        testreg::SetStringAt(std::wstring(kFileExts) + L".mp3\\UserChoice", L"Progid", L"Other.mp3");
+        Process p;
+        ASSERT_TRUE(p.Start(testproc::PlayerExe(), {L"-regext"}));
+        ASSERT_TRUE(p.WaitExit(30000));
+
+        for (const wchar_t* ext : {L".avi", L".mp3", L".cue"}) {
+            SCOPED_TRACE(testing::PrintToString(std::wstring(ext)));
+            const std::wstring key = std::wstring(kFileExts) + ext;
+            EXPECT_EQ(testreg::Read(HKEY_CURRENT_USER, key, L"Application").AsString(), L"plumora.exe");
+            EXPECT_EQ(
+                testreg::Read(HKEY_CURRENT_USER, L"Software\\Plumora\\Capabilities\\FileAssociations", ext).AsString(),
+                std::wstring(L"Plumora.") + (ext + 1));
+            if (c.userChoice) {
+                EXPECT_EQ(testreg::Read(HKEY_CURRENT_USER, key + L"\\UserChoice", L"Progid").AsString(),
+                          L"Applications\\plumora.exe");
+                EXPECT_FALSE(testreg::Read(HKEY_CURRENT_USER, key + L"\\UserChoice", L"Hash").exists);
+            } else if (std::wstring(ext) == L".mp3") {
+                EXPECT_EQ(testreg::Read(HKEY_CURRENT_USER, key + L"\\UserChoice", L"Progid").AsString(), L"Other.mp3");
+                EXPECT_EQ(testreg::Read(HKEY_CURRENT_USER, key + L"\\UserChoice", L"Hash").AsString(), L"x");
+            } else {
+                EXPECT_FALSE(testreg::KeyExists(HKEY_CURRENT_USER, key + L"\\UserChoice"));
+            }
+        }
+        EXPECT_EQ(testreg::Read(HKEY_CURRENT_USER, L"Software\\RegisteredApplications", L"Plumora").AsString(),
+                  L"Software\\Plumora\\Capabilities");
+    }
+    testreg::DeleteTree(HKEY_CURRENT_USER, appDefaults.c_str());
+}
+
 TEST_F(ProgramTest, StartWithoutFilesOpensTheManagerAndClosingItEndsTheProgram)
 {
     Process p;

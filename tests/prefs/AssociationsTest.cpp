@@ -1,4 +1,5 @@
 #include "prefs/Associations.h"
+#include "prefs/WindowsVersion.h"
 #include "support/Registry.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,7 @@ TEST(SplitExtensions, Table)
 
 TEST_F(AssociationsTest, WritesTheKeysOfEachExtension)
 {
+    ASSERT_GE(RealWindowsVersion().major, 10u) << "tests/prefs/setup.sh has this program run as Windows 10";
     ParseExtensions(L" *.AVI; .mkv ,, mp3 ");
 
     const std::wstring command = L"\"" + ExePath() + L"\" \"%1\"";
@@ -82,8 +84,8 @@ TEST_F(AssociationsTest, WritesTheKeysOfEachExtension)
         EXPECT_EQ(app.type, static_cast<DWORD>(REG_SZ));
         EXPECT_EQ(app.AsString(), ExeName());
         EXPECT_EQ(app.data.size(), (ExeName().size() + 1) * sizeof(wchar_t));  // with its terminating zero
-        EXPECT_EQ(testreg::Read(HKEY_CURRENT_USER, key + L"\\UserChoice", L"Progid").AsString(),
-                  L"Applications\\" + ExeName());
+        // This program runs as on Windows 10, which resets a UserChoice it did not write.
+        EXPECT_FALSE(testreg::KeyExists(HKEY_CURRENT_USER, key + L"\\UserChoice"));
 
         // The registration today's Windows honours, under HKEY_CURRENT_USER.
         std::wstring progId = std::wstring(L"Plumora.") + (ext + 1);
@@ -102,7 +104,7 @@ TEST_F(AssociationsTest, WritesTheKeysOfEachExtension)
               L"Software\\Plumora\\Capabilities");
 }
 
-TEST_F(AssociationsTest, ReplacesAnEarlierChoice)
+TEST_F(AssociationsTest, ReplacesAnEarlierProgIdAndLeavesTheUsersChoiceToWindows)
 {
     std::wstring key = std::wstring(kFileExts) + L".mp3";
     HKEY h;
@@ -115,9 +117,10 @@ TEST_F(AssociationsTest, ReplacesAnEarlierChoice)
 
     ParseExtensions(L"mp3,mp3");  // named twice: the same result
     EXPECT_FALSE(testreg::Read(HKEY_CURRENT_USER, key, L"ProgID").exists);
-    EXPECT_FALSE(testreg::Read(HKEY_CURRENT_USER, key + L"\\UserChoice", L"Hash").exists);
-    EXPECT_EQ(testreg::Read(HKEY_CURRENT_USER, key + L"\\UserChoice", L"Progid").AsString(),
-              L"Applications\\" + ExeName());
+    EXPECT_EQ(testreg::Read(HKEY_CURRENT_USER, key, L"Application").AsString(), ExeName());
+    // The choice Windows keeps, with its hash, stays as it was.
+    EXPECT_EQ(testreg::Read(HKEY_CURRENT_USER, key + L"\\UserChoice", L"Hash").AsString(), L"x");
+    EXPECT_FALSE(testreg::Read(HKEY_CURRENT_USER, key + L"\\UserChoice", L"Progid").exists);
 }
 
 TEST_F(AssociationsTest, AnEmptyListWritesOnlyTheCommand)
@@ -164,7 +167,8 @@ TEST_F(AssociationsTest, RememberedListOrTheDefault)
     SaveExts(std::wstring(260, L'a'));
     RegisterRememberedExtensions();
     for (const wchar_t* ext : {L".avi", L".mkv", L".mp3", L".mp4", L".wmv", L".mpg", L".cue"})
-        EXPECT_TRUE(testreg::KeyExists(HKEY_CURRENT_USER, std::wstring(kFileExts) + ext + L"\\UserChoice")) << ext;
+        EXPECT_EQ(testreg::Read(HKEY_CURRENT_USER, std::wstring(kFileExts) + ext, L"Application").AsString(), ExeName())
+            << ext;
 
     ForgetAssociations();
     SaveExts(L"ogg");

@@ -37,6 +37,19 @@ public:
     std::atomic<int> calls{0};
 };
 
+// A string value under HKEY_LOCAL_MACHINE, which the test's prefix lets it write.
+bool SetMachineString(const std::wstring& path, const wchar_t* name, const std::wstring& value)
+{
+    HKEY key;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+        return false;
+    const LONG rc = RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+    return rc == ERROR_SUCCESS;
+}
+
 bool WaitFor(const std::function<bool()>& cond, DWORD ms = 10000)
 {
     const DWORD start = GetTickCount();
@@ -382,6 +395,20 @@ TEST_F(PrefsSheetTest, ClosingThePlayerWhileTheSheetIsOpenEndsBoth)
 TEST_F(PrefsSheetTest, FileTypesDialogStoresTextAsTypedAndAssociatesItsList)
 {
     testreg::DeleteTree(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts");
+    // A stand-in for the settings app: the ms-settings protocol writes what it was
+    // asked to open into a file. (Wine's shell finds protocols among the machine's
+    // classes only.)
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring opened = std::wstring(temp) + L"settings-opened.txt";
+    DeleteFileW(opened.c_str());
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+    const std::wstring protocol = L"Software\\Classes\\ms-settings";
+    const std::wstring command = L"\"" + std::wstring(system) + L"\\cmd.exe\" /c echo %1>\"" + opened + L"\"";
+    ASSERT_TRUE(SetMachineString(protocol, nullptr, L"URL:ms-settings"));
+    ASSERT_TRUE(SetMachineString(protocol, L"URL Protocol", L""));
+    ASSERT_TRUE(SetMachineString(protocol + L"\\shell\\open\\command", nullptr, command));
     StartWithApp();
     const std::wstring typed = L" *.AVI; .mkv ,, mp3 ";
     RunSheet(0, [&](HWND sheet) {
@@ -398,9 +425,26 @@ TEST_F(PrefsSheetTest, FileTypesDialogStoresTextAsTypedAndAssociatesItsList)
     const std::wstring fileExts = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\";
     for (const wchar_t* ext : {L".AVI", L".mkv", L".mp3"}) {
         SCOPED_TRACE(testing::Message() << ext);
-        EXPECT_TRUE(testreg::KeyExists(HKEY_CURRENT_USER, fileExts + ext + L"\\UserChoice"));
+        EXPECT_EQ(
+            testreg::Read(HKEY_CURRENT_USER, L"Software\\Plumora\\Capabilities\\FileAssociations", ext).AsString(),
+            std::wstring(L"Plumora.") + (ext + 1));
+        // As on Windows 10: no UserChoice; the user chooses in the settings, which open.
+        EXPECT_FALSE(testreg::KeyExists(HKEY_CURRENT_USER, fileExts + ext + L"\\UserChoice"));
     }
     EXPECT_FALSE(testreg::KeyExists(HKEY_CURRENT_USER, fileExts + L".mp4"));
+    ASSERT_TRUE(WaitFor([&] { return GetFileAttributesW(opened.c_str()) != INVALID_FILE_ATTRIBUTES; }));
+    std::string asked;
+    ASSERT_TRUE(WaitFor([&] {
+        asked.clear();
+        if (FILE* in = _wfopen(opened.c_str(), L"rb")) {
+            char buf[512];
+            asked.assign(buf, fread(buf, 1, sizeof(buf), in));
+            fclose(in);
+        }
+        return asked.find("Plumora") != std::string::npos;
+    }));
+    EXPECT_NE(asked.find("ms-settings:defaultapps?registeredAppUser=Plumora"), std::string::npos) << asked;
+    DeleteFileW(opened.c_str());
 
     // Cancel in the dialog changes nothing; the remembered text comes back as typed.
     RunSheet(0, [&](HWND sheet) {

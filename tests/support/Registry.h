@@ -33,6 +33,12 @@ inline void SetString(const wchar_t* name, const std::wstring& s, DWORD type = R
     SetValue(name, type, s.c_str(), static_cast<DWORD>((s.size() + 1) * sizeof(wchar_t)));
 }
 
+// A string value at a key of the current user's, made when missing.
+inline void SetStringAt(const std::wstring& path, const wchar_t* name, const std::wstring& s)
+{
+    SetValue(name, REG_SZ, s.c_str(), static_cast<DWORD>((s.size() + 1) * sizeof(wchar_t)), path.c_str());
+}
+
 struct Value {
     bool exists = false;
     DWORD type = 0;
