@@ -267,6 +267,11 @@ LRESULT CMngrFrm::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         case WM_MBUTTONUP:
             PostAppMsg<ToPlayer::ToggleControl>(thread_.PlayerWindow());
             break;
+        case WM_APPCOMMAND:
+            // Media keys and the like, from this window or one of its controls: the
+            // player's commands, on its thread.
+            if (::PostMessageW(thread_.PlayerWindow(), WM_APPCOMMAND, reinterpret_cast<WPARAM>(hwnd_), lp)) return TRUE;
+            break;
         case WM_CLOSE:
             OnClose();
             return 0;

@@ -81,6 +81,8 @@ LRESULT CMainFrame::OnCreate(CREATESTRUCTW*)
         RefreshTitle();
     }
     dropTarget_.Register(hwnd_);
+    // The media keys while another program has the focus.
+    if (settings_.mediaHotKeys) hotKeys_.Register(hwnd_);
     SetTimer(hwnd_, kTrackTimer, 100, nullptr);
     return 0;
 }
@@ -89,6 +91,7 @@ void CMainFrame::OnDestroy()
 {
     KillTimer(hwnd_, kTrackTimer);
     dropTarget_.Revoke();
+    hotKeys_.Unregister();
     const ULONGLONG deadline = GetTickCount64() + kExitWait;
     // What must not be lost goes first: the settings now, the database with the manager
     // thread, which closes it when code 0 ends it.
@@ -304,6 +307,14 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         }
         case WM_KEYDOWN:
             OnKey(static_cast<UINT>(wp));
+            return 0;
+        case WM_APPCOMMAND:
+            // From any window of the program (the video and manager windows post theirs
+            // here), a keyboard, a remote or the shell.
+            if (OnAppCommand(GET_APPCOMMAND_LPARAM(lp))) return TRUE;
+            return Default();
+        case WM_HOTKEY:
+            if (int command = MediaHotKeys::AppCommandOfHotKey(wp)) OnAppCommand(command);
             return 0;
         case WM_CONTEXTMENU:
             OnContextMenu({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});

@@ -14,6 +14,7 @@
 #include "manager/Protocol.h"
 #include "player/HotRegion.h"
 #include "player/ItemClock.h"
+#include "player/MediaKeys.h"
 #include "player/PuckPainter.h"
 #include "settings/Settings.h"
 #include "video/PlayerDropHost.h"
@@ -105,6 +106,9 @@ public:
 
     // Keys and wheel, also forwarded by the video window.
     void OnKey(UINT key) override;
+    // An application command (WM_APPCOMMAND, a media key, a hot key) as the player's
+    // own command; false when it is not one the player takes.
+    bool OnAppCommand(int appCommand);
     void OnWheel(UINT flags, short delta, POINT pt) override;
 
     static constexpr UINT_PTR kTrackTimer = 393;  // 100 ms: position and scrolling
@@ -258,6 +262,7 @@ private:
     CVideoWnd* videoWnd_ = nullptr;  // deletes itself when its window is destroyed
     VideoState video_;
     PlayerSettings settings_;
+    MediaHotKeys hotKeys_;
     VideoSettings videoSettings_;
 
     std::vector<HotRegion> hotRegions_;

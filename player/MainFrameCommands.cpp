@@ -330,6 +330,10 @@ void CMainFrame::OnKey(UINT key)
         PostMessage(WM_COMMAND, MAKEWPARAM(base + (key - '1'), 1), 0);
         return;
     }
+    if (int command = AppCommandOfMediaKey(key)) {
+        OnAppCommand(command);
+        return;
+    }
     switch (key) {
         case VK_SPACE:
             OnPlayPause(0);
@@ -358,6 +362,43 @@ void CMainFrame::OnKey(UINT key)
         default:
             break;
     }
+}
+
+bool CMainFrame::OnAppCommand(int appCommand)
+{
+    const bool running = engine_ && engine_->GetState() == CPlayEngine::STATE_RUNNING;
+    switch (MediaActionOf(appCommand)) {
+        case MediaAction::PlayPause:
+            OnPlayPause(0);
+            return true;
+        case MediaAction::Play:
+            if (!running) OnPlayPause(0);
+            return true;
+        case MediaAction::Pause:
+            if (running) OnPlayPause(0);
+            return true;
+        case MediaAction::Stop:
+            OnStop(0);
+            return true;
+        case MediaAction::Next:
+            OnNext(0);
+            return true;
+        case MediaAction::Previous:
+            OnPrevious(0);
+            return true;
+        case MediaAction::VolumeUp:
+            OnVolume(ID_VOLUME_UP);
+            return true;
+        case MediaAction::VolumeDown:
+            OnVolume(ID_VOLUME_DOWN);
+            return true;
+        case MediaAction::Mute:
+            OnVolume(ID_MUTE);
+            return true;
+        case MediaAction::None:
+            return false;
+    }
+    return false;
 }
 
 bool CMainFrame::PreTranslateMessage(MSG* msg)

@@ -100,6 +100,7 @@ const Setting<Colour> kPlayerColor{L"PlayerColor", kDwordForm, [](const Surround
                                    }};
 const Setting<Int> kWheelSeeking{L"WheelSeeking", kDwordForm, [](const Surroundings&) { return 2; }};
 const Setting<Int> kOpenLimit{L"OpenLimit", kDwordForm, [](const Surroundings&) { return 8; }};
+const Setting<Flag> kMediaHotKeys{L"MediaHotKeys", kDwordForm, [](const Surroundings&) { return true; }};
 const Setting<Int> kVidRenderer{L"VidRenderer", kDwordForm, [](const Surroundings&) { return 0; }};  // EVR
 const Setting<Point> kVidPos{L"VidPos", kVidPosForm, [](const Surroundings&) { return POINT{-1, -1}; }};
 const Setting<Flag> kVidOnTop{L"VidOnTop", kDwordForm, [](const Surroundings&) { return false; }};
@@ -232,6 +233,7 @@ PlayerSettings LoadPlayerSettings()
     s.mainOnTop = Read(key, kMainOnTop, around);
     s.openLimit = Read(key, kOpenLimit, around);
     if (s.openLimit < 1 || s.openLimit > 600) s.openLimit = 8;
+    s.mediaHotKeys = Read(key, kMediaHotKeys, around);
     return s;
 }
 

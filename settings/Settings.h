@@ -26,6 +26,9 @@ struct PlayerSettings {
     // Seconds an open may take before it counts as failed ("OpenLimit", 1 to 600;
     // read only, never written).
     int32_t openLimit = 8;
+    // Whether the media keys work while another program has the focus, as global hot
+    // keys where the system media controls are missing ("MediaHotKeys", read only).
+    bool mediaHotKeys = true;
 };
 
 // The video window's values.

@@ -77,6 +77,10 @@ LRESULT CVideoWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         case WM_MOUSEWHEEL:
             host_.OnWheel(GET_KEYSTATE_WPARAM(wp), GET_WHEEL_DELTA_WPARAM(wp), {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
             return 0;
+        case WM_APPCOMMAND:
+            // The player's commands: it takes them as its own.
+            ::PostMessageW(host_.PlayerWindow(), WM_APPCOMMAND, reinterpret_cast<WPARAM>(hwnd_), lp);
+            return TRUE;
         case WM_KEYDOWN:
             PostMessage(WM_SETCURSOR, 0, 0);
             host_.OnKey(static_cast<UINT>(wp));

@@ -20,3 +20,6 @@ FILE "tracks.wav" WAVE
     TITLE "Last"
     INDEX 01 00:30:00
 CUE
+# A short clip with video, for what the video window passes to the player.
+ffmpeg -nostdin -loglevel error -y -f lavfi -i "testsrc=size=160x120:rate=25:duration=20" \
+    -f lavfi -i "sine=frequency=440:duration=20" -c:v mpeg4 -c:a libmp3lame -shortest "$out/clip.avi"
