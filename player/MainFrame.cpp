@@ -1,5 +1,6 @@
 // The player window: construction, creation, settings and the end of the program.
 #include "player/MainFrame.h"
+#include "player/PuckAccessible.h"
 
 #include "engine/PlayEngine.h"
 #include "manager/SharedState.h"
@@ -92,6 +93,12 @@ void CMainFrame::OnDestroy()
     KillTimer(hwnd_, kTrackTimer);
     dropTarget_.Revoke();
     hotKeys_.Unregister();
+    if (accessible_) {
+        // Clients may hold it still: it answers that the puck is gone from now on.
+        accessible_->Disconnect();
+        accessible_->Release();
+        accessible_ = nullptr;
+    }
     const ULONGLONG deadline = GetTickCount64() + kExitWait;
     // What must not be lost goes first: the settings now, the database with the manager
     // thread, which closes it when code 0 ends it.
@@ -313,6 +320,8 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
             // here), a keyboard, a remote or the shell.
             if (OnAppCommand(GET_APPCOMMAND_LPARAM(lp))) return TRUE;
             return Default();
+        case WM_GETOBJECT:
+            return OnGetObject(wp, lp);
         case WM_HOTKEY:
             if (int command = MediaHotKeys::AppCommandOfHotKey(wp)) OnAppCommand(command);
             return 0;

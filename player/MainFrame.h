@@ -15,6 +15,7 @@
 #include "player/HotRegion.h"
 #include "player/ItemClock.h"
 #include "player/MediaKeys.h"
+#include "player/PuckAccessSource.h"
 #include "player/PuckPainter.h"
 #include "settings/Settings.h"
 #include "video/PlayerDropHost.h"
@@ -32,7 +33,9 @@ class CPlayEngine;
 class CVideoWnd;
 class SharedState;
 
-class CMainFrame : public CFrameWnd, private CPlayEngineHost, public VideoHost {
+class CPuckAccessible;
+
+class CMainFrame : public CFrameWnd, private CPlayEngineHost, public VideoHost, private PuckAccessSource {
 public:
     // The player window with the state it shares with the manager thread, the manager
     // thread it starts when its window is created (and ends and deletes when its window
@@ -109,6 +112,8 @@ public:
     // An application command (WM_APPCOMMAND, a media key, a hot key) as the player's
     // own command; false when it is not one the player takes.
     bool OnAppCommand(int appCommand);
+    // The button's action, as a click on it does it.
+    void RunHotRegion(int id);
     void OnWheel(UINT flags, short delta, POINT pt) override;
 
     static constexpr UINT_PTR kTrackTimer = 393;  // 100 ms: position and scrolling
@@ -125,6 +130,15 @@ protected:
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    // PuckAccessSource: the puck's parts for accessibility clients.
+    bool PartInfo(long part, PuckPartInfo& info) const override;
+    bool RunPart(long part) override;
+    long FocusedPart() const override;
+    long PartAt(POINT screen) const override;
+    LRESULT OnGetObject(WPARAM wp, LPARAM lp);
+    // Moves the keyboard focus to the next (or previous) button; false past the last.
+    void MoveButtonFocus(bool back);
+
     // Creation and end (MainFrame.cpp).
     LRESULT OnCreate(CREATESTRUCTW* cs);
     void OnDestroy();
@@ -266,6 +280,10 @@ private:
     VideoSettings videoSettings_;
 
     std::vector<HotRegion> hotRegions_;
+    // The button with the keyboard focus (a HotRegionId), 0 for none; Tab moves it.
+    int focusedRegion_ = 0;
+    // Handed out for WM_GETOBJECT; cut off from the window when it goes.
+    CPuckAccessible* accessible_ = nullptr;
     HotRegion* pressed_ = nullptr;
     bool ringDragging_ = false;
     POINT lastRingPoint_{};

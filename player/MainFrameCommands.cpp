@@ -334,6 +334,15 @@ void CMainFrame::OnKey(UINT key)
         OnAppCommand(command);
         return;
     }
+    // Tab moves the keyboard focus among the buttons; Enter presses the focused one.
+    if (key == VK_TAB) {
+        MoveButtonFocus(shift);
+        return;
+    }
+    if (key == VK_RETURN && focusedRegion_ != 0) {
+        RunHotRegion(focusedRegion_);
+        return;
+    }
     switch (key) {
         case VK_SPACE:
             OnPlayPause(0);

@@ -153,6 +153,7 @@ PuckFrame CMainFrame::MakeFrame() const
     f.repeat = settings_.repeat;
     f.shuffle = ShuffleOn();
     f.regions = hotRegions_;
+    f.focused = GetFocus() == hwnd_ ? focusedRegion_ : 0;
     return f;
 }
 
@@ -215,25 +216,7 @@ void CMainFrame::OnLButtonUp(POINT)
             region->pressed = false;
             painter_.DropButtonImage();
             RedrawPuck();
-            switch (region->id) {
-                case HOT_PLAYPAUSE:
-                    OnPlayPause(0);
-                    break;
-                case HOT_NEXT:
-                    OnNext(0);
-                    break;
-                case HOT_PREVIOUS:
-                    OnPrevious(0);
-                    break;
-                case HOT_REPEAT:
-                    OnRepeat(ID_REPEAT_CYCLE);
-                    break;
-                case HOT_SHUFFLE:
-                    OnShuffle(0);
-                    break;
-                default:
-                    break;
-            }
+            RunHotRegion(region->id);
         }
     }
     if (ringDragging_) {

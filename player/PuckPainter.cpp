@@ -377,6 +377,12 @@ void CPuckPainter::MakeButtonImage(Graphics& g, const PuckFrame& frame, const Ki
         DrawGlyph(bg, region, frame, kit.halfBrush, kit.halfPen, r.left + 2, r.top + 2, w, h);
         const int shift = region.pressed ? 1 : 0;
         DrawGlyph(bg, region, frame, kit.baseBrush, kit.basePen, r.left + shift, r.top + shift, w, h);
+        if (region.id == frame.focused) {
+            // The keyboard focus: a dotted frame around the button.
+            Pen focus(Color(255, 255, 255, 255), 1.0f);
+            focus.SetDashStyle(DashStyleDot);
+            bg.DrawRectangle(&focus, r.left - 1, r.top - 1, w + 3, h + 3);
+        }
     }
     buttonImage_ = std::move(image);
     ++imageGeneration_;

@@ -39,6 +39,7 @@ struct PuckFrame {
     int repeat = 0;        // repeat mode: 0 off, 1 one, 2 all
     bool shuffle = false;
     std::vector<HotRegion> regions;  // the five buttons, in hit-test order
+    int focused = 0;                 // the button with the keyboard focus (its id), 0 none
 };
 
 enum PuckTextMode : int {
