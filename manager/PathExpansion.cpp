@@ -116,7 +116,8 @@ void PathExpansion::AddPath(const std::wstring& path, const MediaFields* listed,
 
 void PathExpansion::EnterFolder(const std::wstring& path, HANDLE folder, int depth)
 {
-    if (depth >= kMaxDepth || !FirstVisit(folder, folders_)) return;
+    if (depth >= kMaxDepth || folders_.size() + lists_.size() >= kMaxTaken || !FirstVisit(folder, path, folders_))
+        return;
     WalkFolder(path, depth + 1);
 }
 
@@ -133,10 +134,13 @@ void PathExpansion::WalkFolder(const std::wstring& path, int depth)
             if (stop_.load(std::memory_order_relaxed)) return;
             const std::wstring name = found.cFileName;
             if (name == L"." || name == L"..") continue;
-            if (found.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) continue;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) continue;
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                // A system folder that is not hidden is one the shell customised (its
+                // icon, its picture) and shows like any other.
                 folders.push_back(name);
-            } else if (ExtensionKindOf(U16(name)) != ExtensionKind::None) {
+            } else if ((found.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) == 0 &&
+                       ExtensionKindOf(U16(name)) != ExtensionKind::None) {
                 files.push_back(name);
             }
         } while (FindNextFileW(find.get(), &found));
@@ -195,7 +199,7 @@ bool PathExpansion::LooksLikePlaylist(const std::wstring& path, HANDLE file)
 
 void PathExpansion::EnterList(const std::wstring& path, HANDLE list, int depth)
 {
-    if (depth >= kMaxDepth || !FirstVisit(list, lists_)) return;
+    if (depth >= kMaxDepth || folders_.size() + lists_.size() >= kMaxTaken || !FirstVisit(list, path, lists_)) return;
     // A list larger than kPlaylistMaxBytes gives nothing.
     std::string bytes;
     if (!ReadOpenFileBytes(list, kPlaylistMaxBytes, bytes)) return;
@@ -222,10 +226,12 @@ void PathExpansion::EnterList(const std::wstring& path, HANDLE list, int depth)
     }
 }
 
-bool PathExpansion::FirstVisit(HANDLE file, std::set<FileId>& visited)
+bool PathExpansion::FirstVisit(HANDLE file, const std::wstring& path, std::set<FileId>& visited)
 {
     BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(file, &info)) return true;
-    const uint64_t index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    return visited.insert(FileId{info.dwVolumeSerialNumber, index}).second;
+    if (GetFileInformationByHandle(file, &info) && (info.nFileIndexHigh != 0 || info.nFileIndexLow != 0)) {
+        const uint64_t index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+        return visited.insert(FileId{info.dwVolumeSerialNumber, index, std::wstring()}).second;
+    }
+    return visited.insert(FileId{0, 0, Upper(FolderPrefix(path))}).second;
 }

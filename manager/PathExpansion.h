@@ -6,9 +6,11 @@
 //
 // A folder: its media files, CUE sheets and playlist files (MediaExtensions) in natural
 // order (CompareNatural, letters folded as the platform folds them), then each of its
-// folders in natural order, each walked the same way. Hidden and system files and
-// folders are left out. The audio files a CUE sheet of the folder names are left out
-// of the folder's files: the sheet's tracks stand for them.
+// folders in natural order, each walked the same way. The audio files a CUE sheet of
+// the folder names are left out of the folder's files: the sheet's tracks stand for
+// them. Hidden files and folders and system files are left out; a system folder that
+// is not hidden is walked (the shell marks the folders it customises so, and shows
+// them).
 //
 // A playlist file (by its extension, or by its content when its name has no extension
 // the program knows): its entries in order, each resolved against the list's path;
@@ -16,9 +18,11 @@
 // like any other, and an entry that is a folder or another list is walked or read in
 // its place. The entry's stretch and texts go with it.
 //
-// Each folder and each list is taken once per add, known by its volume and file index:
-// a link that leads back up, a list that lists itself, lists that list each other add
-// nothing more. Nesting deeper than kMaxDepth folders and lists is left out.
+// Each folder and each list is taken once per add, known by its volume and file index
+// (or its path where the volume has no index): a link that leads back up, a list that
+// lists itself, lists that list each other add nothing more. Nesting deeper than
+// kMaxDepth folders and lists, and folders and lists past the first kMaxTaken, are left
+// out.
 #include "manager/media/MediaInfo.h"
 
 #include <windows.h>
@@ -28,12 +32,13 @@
 #include <cstdint>
 #include <set>
 #include <string>
-#include <utility>
+#include <tuple>
 #include <vector>
 
 class PathExpansion {
 public:
     static constexpr int kMaxDepth = 64;
+    static constexpr size_t kMaxTaken = size_t{1} << 17;
 
     // stop is looked at between files: once it is set, Add returns soon with part of
     // what the path gives.
@@ -53,8 +58,10 @@ public:
     static bool NeedsDisk(const std::wstring& path);
 
 private:
-    // A folder or file as the volume knows it.
-    using FileId = std::pair<uint32_t, uint64_t>;
+    // A folder or file as the volume knows it, by its serial number and the file's
+    // index; by its path in capitals where the volume gives no index (some network
+    // shares give 0 for every file).
+    using FileId = std::tuple<uint32_t, uint64_t, std::wstring>;
 
     // listed: the fields an entry of a list gives, or null for a path given by itself.
     void AddPath(const std::wstring& path, const MediaFields* listed, int depth);
@@ -70,8 +77,8 @@ private:
     static bool LooksLikePlaylist(const std::wstring& path, HANDLE file);
     // The audio files the CUE sheets among a folder's files name, in upper case.
     static std::set<std::wstring> FilesCutBySheets(const std::wstring& folder, const std::vector<std::wstring>& names);
-    // False when the file was taken before; true too when it cannot be told apart.
-    static bool FirstVisit(HANDLE file, std::set<FileId>& visited);
+    // False when the file at path was taken before.
+    static bool FirstVisit(HANDLE file, const std::wstring& path, std::set<FileId>& visited);
 
     const std::atomic<bool>& stop_;
     std::vector<MediaFields> items_;

@@ -117,9 +117,10 @@ protected:
 };
 
 // A folder among files keeps its place; its media files come in natural order, its own
-// files first and then each of its folders the same way. Pictures, text, hidden and
-// system files and folders are left out, and the audio file a CUE sheet beside it cuts
-// gives the sheet's tracks instead of itself.
+// files first and then each of its folders the same way. Pictures, text, hidden files
+// and folders and system files are left out (a folder the shell marked as system for
+// its icon is not), and the audio file a CUE sheet beside it cuts gives the sheet's
+// tracks instead of itself.
 TEST_F(FolderAddTest, AFolderGivesItsMediaFilesInNaturalOrderFolderByFolder)
 {
     Wav(L"first.wav");
@@ -127,7 +128,8 @@ TEST_F(FolderAddTest, AFolderGivesItsMediaFilesInNaturalOrderFolderByFolder)
     for (const wchar_t* name :
          {L"Music\\track 2.wav", L"Music\\Track 10.wav", L"Music\\track 1.wav", L"Music\\.hidden.wav",
           L"Music\\secret.wav", L"Music\\system.wav", L"Music\\10 x\\01.wav", L"Music\\2 x\\02.wav",
-          L"Music\\2 x\\01.wav", L"Music\\2 x\\Inner\\deep.wav", L"Music\\.git\\x.wav", L"Music\\Private\\p.wav"})
+          L"Music\\2 x\\01.wav", L"Music\\2 x\\Inner\\deep.wav", L"Music\\.git\\x.wav", L"Music\\Private\\p.wav",
+          L"Music\\Custom\\c.wav"})
         Wav(name);
     Put(L"Music\\cover.jpg", "\xFF\xD8\xFF\xE0 not really a picture");
     Put(L"Music\\notes.txt", "notes\r\n");
@@ -141,6 +143,7 @@ TEST_F(FolderAddTest, AFolderGivesItsMediaFilesInNaturalOrderFolderByFolder)
     MarkAttribute(L"Music\\secret.wav", FILE_ATTRIBUTE_HIDDEN);
     MarkAttribute(L"Music\\system.wav", FILE_ATTRIBUTE_SYSTEM);
     MarkAttribute(L"Music\\Private", FILE_ATTRIBUTE_HIDDEN);
+    MarkAttribute(L"Music\\Custom", FILE_ATTRIBUTE_SYSTEM);
     // Wine takes names beginning with a dot for hidden ones.
     ASSERT_NE(GetFileAttributesW(Path(L"Music\\.git").c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
 
@@ -158,10 +161,11 @@ TEST_F(FolderAddTest, AFolderGivesItsMediaFilesInNaturalOrderFolderByFolder)
         L"Music\\Album\\ALBUM.WAV|One",
         L"Music\\Album\\ALBUM.WAV|Two",
         L"Music\\Album\\bonus.wav|bonus",
+        L"Music\\Custom\\c.wav|c",
         L"last.wav|last",
     };
     EXPECT_EQ(Rows(list, "i.path, i.name"), expected);
-    EXPECT_EQ(InMemory(list), L"first track 1 track 2 Track 10 01 02 deep 01 One Two bonus last");
+    EXPECT_EQ(InMemory(list), L"first track 1 track 2 Track 10 01 02 deep 01 One Two bonus c last");
 
     // The same through code 1: the folder's files replace the queue, the first plays.
     ASSERT_TRUE(thread->Post<ToManager::PlayFiles>(std::make_unique<FileList>(FileList{Path(L"Music\\2 x")})));
