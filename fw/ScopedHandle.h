@@ -1,6 +1,7 @@
 #pragma once
 // Holders for kernel handles and global memory, as kinds of UniqueResource.
 #include <windows.h>
+#include <objbase.h>
 
 #include "fw/UniqueResource.h"
 
@@ -19,6 +20,24 @@ struct FileHandleTraits {
     void Close(HANDLE h) const { CloseHandle(h); }
 };
 using UniqueFile = UniqueResource<FileHandleTraits>;
+
+// Searches from FindFirstFileW and FindFirstFileExW.
+struct FindHandleTraits {
+    using Handle = HANDLE;
+    static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
+    void Close(HANDLE h) const { FindClose(h); }
+};
+using UniqueFind = UniqueResource<FindHandleTraits>;
+
+// Memory the system allocated for the caller with CoTaskMemAlloc (a shell item's path).
+template <class T>
+struct CoTaskMemTraits {
+    using Handle = T*;
+    static T* Invalid() { return nullptr; }
+    void Close(T* p) const { CoTaskMemFree(p); }
+};
+template <class T>
+using UniqueCoTaskMem = UniqueResource<CoTaskMemTraits<T>>;
 
 // Memory from GlobalAlloc, freed with GlobalFree (release it once the clipboard or a
 // data object has taken it).

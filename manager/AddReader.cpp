@@ -180,7 +180,7 @@ void AddReader::Run(std::shared_ptr<Shared> shared)
         result.add = request.add;
         result.index = request.index;
         try {
-            result.entries = ReadEntries(request.path, shared->readFile);
+            result.entries = ReadEntries(request.file, shared->readFile);
         } catch (...) {
             // The path gives no entries; the thread goes on with the next.
             ReportCaughtException(L"add reader", WM_APPMSG);
@@ -196,12 +196,17 @@ void AddReader::Run(std::shared_ptr<Shared> shared)
     shared->ended.notify_all();
 }
 
-std::vector<MediaFields> AddReader::ReadEntries(const std::wstring& path, const MediaReader& read)
+bool AddReader::IsSheet(const MediaFields& file)
+{
+    return file.begin == 0 && file.end == 0 && IsCueSheetPath(file.path);
+}
+
+std::vector<MediaFields> AddReader::ReadEntries(const MediaFields& file, const MediaReader& read)
 {
     std::vector<MediaFields> entries;
-    if (IsCueSheetPath(path)) {
+    if (IsSheet(file)) {
         std::vector<CueItem> tracks;
-        ReadCueFile(path, read, tracks);
+        ReadCueFile(file.path, read, tracks);
         entries.reserve(tracks.size());
         for (const CueItem& track : tracks) {
             MediaFields& fields = entries.emplace_back();
@@ -216,8 +221,20 @@ std::vector<MediaFields> AddReader::ReadEntries(const std::wstring& path, const 
         }
         return entries;
     }
-    MediaFields& fields = entries.emplace_back();
-    fields.path = path;
-    read(fields);
+    MediaFields& fields = entries.emplace_back(file);
+    // A stretch with an end lasts from its begin to its end, whatever the file's length.
+    if (fields.duration <= 0 && fields.end > fields.begin) fields.duration = fields.end - fields.begin;
+    if (fields.title.empty()) {
+        const int64_t given = fields.duration;
+        read(fields);
+        if (fields.duration <= 0) fields.duration = given;
+    } else if (fields.duration <= 0) {
+        // The texts are the list's, as a CUE track's are its sheet's.
+        MediaFields whole;
+        whole.path = fields.path;
+        whole.begin = fields.begin;
+        read(whole);
+        fields.duration = whole.duration;
+    }
     return entries;
 }

@@ -21,11 +21,11 @@
 
 class AddReader {
 public:
-    // Path number index of the add with this ticket.
+    // File number index of the add with this ticket.
     struct Request {
         uint64_t add = 0;
         size_t index = 0;
-        std::wstring path;
+        MediaFields file;
     };
 
     // Results are posted to the window to; read reads one media file's fields.
@@ -51,9 +51,16 @@ public:
     // threads to end; a thread still inside a read is left behind.
     void Stop(std::chrono::milliseconds wait);
 
-    // What a reader makes of one path: the tracks of a CUE sheet (ReadCueFile, with
-    // read for the audio files), or the fields of one media file as read fills them.
-    static std::vector<MediaFields> ReadEntries(const std::wstring& path, const MediaReader& read);
+    // What a reader makes of one file of an add: the tracks of a CUE sheet (ReadCueFile,
+    // with read for the audio files), or the fields of one media file. A file that comes
+    // with a title (an entry of a playlist file) keeps the texts, stretch and duration
+    // it came with, and its file is read only for a duration it lacks; any other file's
+    // fields are as read fills them, the duration it came with standing where read
+    // finds none.
+    static std::vector<MediaFields> ReadEntries(const MediaFields& file, const MediaReader& read);
+    // Whether a file of an add is a CUE sheet to be read into its tracks: a ".cue" path
+    // without a stretch.
+    static bool IsSheet(const MediaFields& file);
 
 private:
     struct Shared;

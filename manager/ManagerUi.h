@@ -25,4 +25,10 @@ public:
     virtual void RedrawItemRows(int32_t itemId) = 0;
     virtual void RefreshListView(uint32_t listId, size_t count) = 0;
     virtual void AddListTab(uint32_t listId, const std::wstring& name) = 0;
+
+    // Only while the window exists; nothing by default. An add is in, and it left out
+    // this many entries of playlist files as on the web (0: none).
+    virtual void ShowRemoteLeftOut(size_t count) {}
+    // Writing a list to the file at path failed with the system's error code.
+    virtual void ShowSaveFailed(const std::wstring& path, uint32_t error) {}
 };

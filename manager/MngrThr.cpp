@@ -1,8 +1,10 @@
 #include "manager/MngrThr.h"
 
 #include "fw/Wnd.h"
+#include "manager/PathExpansion.h"
 #include "manager/SharedState.h"
-#include "manager/media/CueFile.h"
+#include "manager/media/FileBytes.h"
+#include "manager/media/PlaylistWriter.h"
 #include "manager/model/PlayModel.h"
 #include "res/resource.h"
 #include "store/PlayStore.h"
@@ -15,8 +17,15 @@
 namespace {
 
 constexpr UINT_PTR ApplyTimerId = 1;
-// How long the thread's end waits for reader threads to finish the reads under way.
+// How long the thread's end waits for reader threads to finish the reads under way,
+// and then for job threads (a walk stops between files; a list being written ends).
 constexpr std::chrono::milliseconds kReaderExitWait{1000};
+constexpr std::chrono::milliseconds kJobExitWait{250};
+
+std::u16string U16(const std::wstring& text)
+{
+    return std::u16string(text.begin(), text.end());
+}
 
 }  // namespace
 
@@ -45,6 +54,7 @@ bool CMngrThr::InitInstance()
     oleStarted_ = SUCCEEDED(OleInitialize(nullptr));
     model_ = std::make_unique<PlayModel>(static_cast<ModelHost&>(*this), MakeStore());
     reader_ = std::make_unique<AddReader>(MessageWindow(), mediaReader_);
+    jobs_ = std::make_unique<JobThreads>(MessageWindow());
     return true;
 }
 
@@ -55,8 +65,10 @@ std::unique_ptr<ListStore> CMngrThr::MakeStore()
 
 int CMngrThr::ExitInstance()
 {
-    // No reader posts from now on; one stuck in a read is left behind.
+    // No reader or job posts from now on; one stuck in a read is left behind.
+    if (jobs_) jobs_->Stop(std::chrono::milliseconds(0));
     if (reader_) reader_->Stop(kReaderExitWait);
+    if (jobs_) jobs_->Stop(kJobExitWait);
     // Codes still queued behind code 0 are never handled, but their payloads are ours.
     MSG msg;
     while (PeekMessageW(&msg, MessageWindow(), WM_APPMSG, WM_APPMSG, PM_REMOVE))
@@ -64,6 +76,7 @@ int CMngrThr::ExitInstance()
     adds_.clear();
     unread_.clear();
     reader_.reset();
+    jobs_.reset();
     if (model_) {
         model_->ReleaseLists();
         model_.reset();  // closes the database
@@ -128,6 +141,12 @@ void CMngrThr::OnAppMsg(AppMsg<ToManager>& msg)
                     OnFileRead(std::move(read));
             }
             break;
+        case ToManager::AddExpanded:
+            if (auto expanded = msg.Take<ToManager::AddExpanded>()) OnAddExpanded(std::move(*expanded));
+            break;
+        case ToManager::ListSaved:
+            if (auto saved = msg.Take<ToManager::ListSaved>()) OnListSaved(*saved);
+            break;
         default:
             break;
     }
@@ -138,10 +157,45 @@ void CMngrThr::AddFiles(std::vector<std::wstring> paths, uint32_t listId)
     if (paths.empty()) return;
     PendingAdd add;
     add.ticket = ++lastAddTicket_;
-    add.paths = std::move(paths);
     add.listId = listId;
+    Expand(add, std::move(paths));
     adds_.push_back(std::move(add));
     StartFrontAdd();
+}
+
+void CMngrThr::Expand(PendingAdd& add, std::vector<std::wstring> paths)
+{
+    // Telling a folder or a playlist file from a media file takes the disk, which the
+    // manager thread never waits for: names that tell are taken as they are.
+    if (std::any_of(paths.begin(), paths.end(), &PathExpansion::NeedsDisk)) {
+        add.expansion =
+            jobs_->Start<ToManager::AddExpanded>([ticket = add.ticket, paths](const std::atomic<bool>& stop) {
+                PathExpansion expansion(stop);
+                for (const std::wstring& path : paths)
+                    expansion.Add(path);
+                auto expanded = std::make_unique<ExpandedAdd>();
+                expanded->add = ticket;
+                expanded->items = std::move(expansion.Items());
+                expanded->remote = expansion.Remote();
+                return expanded;
+            });
+        if (add.expansion != 0) return;
+    }
+    // Without a job thread the paths go to the readers as they are.
+    for (std::wstring& path : paths)
+        add.files.push_back(MediaFields{std::move(path)});
+}
+
+void CMngrThr::OnAddExpanded(ExpandedAdd expanded)
+{
+    auto add =
+        std::find_if(adds_.begin(), adds_.end(), [&expanded](const PendingAdd& a) { return a.ticket == expanded.add; });
+    // An add stopped or dropped meanwhile is gone.
+    if (add == adds_.end() || add->expansion == 0) return;
+    add->expansion = 0;
+    add->files = std::move(expanded.items);
+    add->remote = expanded.remote;
+    if (add == adds_.begin()) StartFrontAdd();
 }
 
 void CMngrThr::CancelAdd()
@@ -158,6 +212,7 @@ void CMngrThr::DropAdds(Pred pred)
             continue;
         }
         reader_->Drop(add->ticket);
+        if (add->expansion != 0) jobs_->Cancel(add->expansion);
         unread_.erase(unread_.lower_bound({add->ticket, 0}), unread_.lower_bound({add->ticket + 1, 0}));
         add = adds_.erase(add);
     }
@@ -179,9 +234,9 @@ void CMngrThr::PlayFiles(std::vector<std::wstring> paths)
     }
     PendingAdd play;
     play.ticket = ++lastAddTicket_;
-    play.paths = std::move(paths);
     play.listId = QUEUE_LIST_ID;
     play.replaceQueue = true;
+    Expand(play, std::move(paths));
     adds_.push_front(std::move(play));
     StartFrontAdd();
 }
@@ -190,21 +245,23 @@ void CMngrThr::StartFrontAdd()
 {
     if (adds_.empty()) return;
     PendingAdd& add = adds_.front();
-    if (add.waitingSince != Clock::time_point()) return;  // under way already
+    // Under way already, or its files are not known yet.
+    if (add.waitingSince != Clock::time_point() || add.expansion != 0) return;
     std::vector<AddReader::Request> requests;
     RequestReads(add, requests);
     reader_->Read(std::move(requests));
-    // Its entries are applied as their reads come back, or after the grace.
-    ScheduleApply(readGrace_);
+    // Its entries are applied as their reads come back, or after the grace; an add of
+    // no files (a folder without media) ends at once.
+    ScheduleApply(add.files.empty() ? Clock::duration::zero() : Clock::duration(readGrace_));
 }
 
 void CMngrThr::RequestReads(PendingAdd& add, std::vector<AddReader::Request>& requests)
 {
     if (add.waitingSince == Clock::time_point()) add.waitingSince = Clock::now();
-    while (add.requested < add.paths.size() && add.requested < add.next + readAhead_) {
+    while (add.requested < add.files.size() && add.requested < add.next + readAhead_) {
         const size_t index = add.requested++;
-        // A path read before the add was set aside is not read again.
-        if (add.read.count(index) == 0) requests.push_back(AddReader::Request{add.ticket, index, add.paths[index]});
+        // A file read before the add was set aside is not read again.
+        if (add.read.count(index) == 0) requests.push_back(AddReader::Request{add.ticket, index, add.files[index]});
     }
 }
 
@@ -264,6 +321,7 @@ void CMngrThr::ApplyReads()
     bool flushed = false;  // reads not sent yet were asked for: they are waited for
     while (!adds_.empty()) {
         PendingAdd& add = adds_.front();
+        if (add.expansion != 0) break;  // OnAddExpanded starts it
         std::vector<AddReader::Request> requests;
         RequestReads(add, requests);
         const Clock::time_point now = Clock::now();
@@ -272,13 +330,13 @@ void CMngrThr::ApplyReads()
         add.held.clear();
         std::map<size_t, ItemRef> unread = std::move(add.heldUnread);
         add.heldUnread.clear();
-        while (add.next < add.paths.size()) {
+        while (add.next < add.files.size()) {
             auto got = add.read.find(add.next);
             if (got != add.read.end()) {
                 for (MediaFields& fields : got->second)
                     entries.push_back(PlayModel::NewEntry(std::move(fields)));
                 add.read.erase(got);
-            } else if (!IsCueSheetPath(add.paths[add.next]) && now - add.waitingSince >= readGrace_) {
+            } else if (!AddReader::IsSheet(add.files[add.next]) && now - add.waitingSince >= readGrace_) {
                 // Its read may be back but not sent yet: that comes first.
                 if (flushed || reader_->PostPending()) {
                     flushed = true;
@@ -287,8 +345,8 @@ void CMngrThr::ApplyReads()
                 }
                 // A slow media file does not hold back the rest: it goes in with what is
                 // known without reading it, and takes its read when that comes.
-                MediaFields known;
-                known.path = add.paths[add.next];
+                MediaFields known = add.files[add.next];
+                if (known.duration <= 0 && known.end > known.begin) known.duration = known.end - known.begin;
                 entries.push_back(PlayModel::NewEntry(std::move(known)));
                 unread.emplace(add.next, entries.back().item);
                 slowRead = true;
@@ -302,7 +360,7 @@ void CMngrThr::ApplyReads()
         }
         reader_->Read(std::move(requests));
         if (slowRead) reader_->StandInForSlowReads(readGrace_);
-        const bool allIn = add.next == add.paths.size();
+        const bool allIn = add.next == add.files.size();
         if (add.replaceQueue && !allIn && (entries.empty() || ShuffleOn())) {
             add.held = std::move(entries);
             add.heldUnread = std::move(unread);
@@ -312,7 +370,11 @@ void CMngrThr::ApplyReads()
         add.replaceQueue = false;  // the rest is appended to the new queue
         const uint64_t ticket = add.ticket;
         const uint32_t listId = add.listId;
-        if (allIn) adds_.pop_front();
+        const size_t remote = add.remote;
+        if (allIn) {
+            adds_.pop_front();
+            if (ui_ && ui_->HasWindow()) ui_->ShowRemoteLeftOut(remote);
+        }
         if (entries.empty()) {
             if (allIn) continue;
             break;
@@ -334,8 +396,40 @@ void CMngrThr::ApplyReads()
     // The add first in line waits for the read of a media file only as long as the grace.
     if (adds_.empty()) return;
     const PendingAdd& add = adds_.front();
-    if (add.next < add.paths.size() && add.read.count(add.next) == 0 && !IsCueSheetPath(add.paths[add.next]))
+    if (add.next < add.files.size() && add.read.count(add.next) == 0 && !AddReader::IsSheet(add.files[add.next]))
         ScheduleApply(add.waitingSince + readGrace_ - Clock::now());
+}
+
+uint32_t CMngrThr::SaveList(uint32_t listId, const std::wstring& path)
+{
+    const PlayList* list = model_->GetList(listId);
+    if (!list) return ERROR_NOT_FOUND;
+    std::vector<PlaylistEntry> entries;
+    entries.reserve(list->Count());
+    for (const PlayEntry& entry : *list) {
+        const PlayItem& item = *entry.item;
+        PlaylistEntry& out = entries.emplace_back();
+        out.location = U16(item.path);
+        out.title = U16(item.title);
+        out.artist = U16(item.artist);
+        out.album = U16(item.album);
+        out.track = item.track;
+        out.duration = item.duration;
+        out.begin = item.begin;
+        out.end = item.end;
+    }
+    const JobThreads::JobId job = jobs_->Start<ToManager::ListSaved>([entries, path](const std::atomic<bool>&) {
+        auto saved = std::make_unique<SavedList>();
+        saved->path = path;
+        saved->error = WriteFileBytes(path, WriteM3u8(entries, U16(path)));
+        return saved;
+    });
+    return job != 0 ? ERROR_SUCCESS : ERROR_NOT_ENOUGH_MEMORY;
+}
+
+void CMngrThr::OnListSaved(const SavedList& saved)
+{
+    if (saved.error != 0 && ui_ && ui_->HasWindow()) ui_->ShowSaveFailed(saved.path, saved.error);
 }
 
 void CMngrThr::OnShowManager()

@@ -30,6 +30,20 @@ struct FileEntries {
 };
 using FileReads = std::vector<FileEntries>;
 
+// What the paths of the add with this ticket stand for (PathExpansion): the files to
+// read, in order, and how many entries of playlist files were left out as on the web.
+struct ExpandedAdd {
+    uint64_t add = 0;
+    std::vector<MediaFields> items;
+    size_t remote = 0;
+};
+
+// A list written to a playlist file: error 0, or the system's error code of the failure.
+struct SavedList {
+    std::wstring path;
+    uint32_t error = 0;
+};
+
 // Codes to the manager thread.
 enum class ToManager : WPARAM {
     Quit = 0,             // value 0
@@ -43,6 +57,8 @@ enum class ToManager : WPARAM {
     ShuffleChanged = 30,  // value: the new shuffle state
     Duration = 40,        // ItemReport with the measured duration
     FilesRead = 80,       // FileReads: a batch of what the readers of added files read
+    AddExpanded = 81,     // ExpandedAdd: the files an add's folders and playlist files stand for
+    ListSaved = 82,       // SavedList: a list was written to a file, or could not be
 };
 
 // Codes to the player window.
@@ -107,6 +123,14 @@ struct PayloadOf<ToManager::FilesRead> {
     using type = FileReads;
 };
 template <>
+struct PayloadOf<ToManager::AddExpanded> {
+    using type = ExpandedAdd;
+};
+template <>
+struct PayloadOf<ToManager::ListSaved> {
+    using type = SavedList;
+};
+template <>
 struct PayloadOf<ToPlayer::Play> {
     using type = NowPlaying;
 };
@@ -143,7 +167,7 @@ struct PayloadCodesOf;
 template <>
 struct PayloadCodesOf<ToManager> {
     using type = PayloadCodes<ToManager::PlayFiles, ToManager::Stopped, ToManager::OpenFailed, ToManager::Duration,
-                              ToManager::FilesRead>;
+                              ToManager::FilesRead, ToManager::AddExpanded, ToManager::ListSaved>;
 };
 template <>
 struct PayloadCodesOf<ToPlayer> {

@@ -38,6 +38,11 @@ public:
     // When the list is the shown one: its row count without scrolling.
     void RefreshListView(uint32_t listId, size_t count);
     void AddListTab(uint32_t listId, const std::wstring& name);
+    // The title tells how many entries of playlist files the last add left out as on
+    // the web; 0 gives the plain title back.
+    void ShowRemoteLeftOut(size_t count);
+    // Tells the user that writing the list to path failed, with the system's message.
+    void ShowSaveFailed(const std::wstring& path, uint32_t error);
 
     // TabHost, MngrViewHost, TransferSite.
     void ShowList(uint32_t listId) override;
@@ -83,8 +88,13 @@ private:
     void OnExitSizeMove();
     void WriteSettings();
 
-    // Commands (MngrFrmCommands.cpp).
+    // Commands (MngrFrmCommands.cpp; the file dialogs in MngrFrmFiles.cpp).
     void OnAddFiles(UINT id);
+    void OnAddFolder(UINT id);
+    // Save Playlist As: the shown list, or from the tab's menu that tab's list.
+    void OnSavePlaylist(UINT id);
+    // The folders the shell's folder picker gives; empty when the user cancels.
+    std::vector<std::wstring> PickFolders();
     void OnSwitchToPlayer(UINT id);
     void OnExit(UINT id);
     void OnPreferences(UINT id);

@@ -1,6 +1,6 @@
-// The manager window's commands with their enabling and check-mark rules: Add Files,
-// switching to the player, Exit, the clipboard commands, and the playback commands it
-// forwards to the player window.
+// The manager window's commands with their enabling and check-mark rules: switching to
+// the player, Exit, the clipboard commands, and the playback commands it forwards to the
+// player window. The file dialogs' commands are in MngrFrmFiles.cpp.
 #include "managerui/MngrFrm.h"
 
 #include "manager/MngrThr.h"
@@ -11,9 +11,6 @@
 #include "res/resource.h"
 
 #include <commctrl.h>
-#include <commdlg.h>
-
-#include <cwchar>
 
 struct CMngrFrm::CommandTable {
     static const CommandEntry<CMngrFrm> entries[];
@@ -21,6 +18,8 @@ struct CMngrFrm::CommandTable {
 
 const CommandEntry<CMngrFrm> CMngrFrm::CommandTable::entries[] = {
     {ID_FILE_OPEN, ID_FILE_OPEN, &CMngrFrm::OnAddFiles, nullptr},
+    {ID_FILE_ADD_FOLDER, ID_FILE_ADD_FOLDER, &CMngrFrm::OnAddFolder, nullptr},
+    {ID_FILE_SAVE_PLAYLIST, ID_TAB_SAVE_PLAYLIST, &CMngrFrm::OnSavePlaylist, nullptr},
     {ID_SWITCH_PLAYLIST, ID_SWITCH_PLAYLIST, &CMngrFrm::OnSwitchToPlayer, nullptr},
     {ID_APP_EXIT_PLAYER, ID_APP_EXIT_PLAYER, &CMngrFrm::OnExit, nullptr},
     {ID_PREFERENCES, ID_PREFERENCES, &CMngrFrm::OnPreferences, nullptr},
@@ -59,42 +58,6 @@ void CMngrFrm::RunCommand(UINT id)
 void CMngrFrm::ForwardToPlayer(UINT id) const
 {
     if (HWND player = thread_.PlayerWindow()) ::PostMessageW(player, WM_COMMAND, MAKEWPARAM(id, 1), 0);
-}
-
-void CMngrFrm::OnAddFiles(UINT)
-{
-    // "All Files|*.*||" in the common dialog's form: pairs of texts ending in "\0\0".
-    wchar_t allFiles[64] = L"All Files";
-    LoadStringW(GetModuleHandleW(nullptr), IDS_ALL_FILES, allFiles, 64);
-    std::wstring filter = allFiles;
-    filter.push_back(L'\0');
-    filter += L"*.*";
-    filter.push_back(L'\0');
-
-    std::vector<wchar_t> names(64 * 1024, L'\0');
-    OPENFILENAMEW ofn = {sizeof(ofn)};
-    ofn.hwndOwner = hwnd_;
-    ofn.lpstrFilter = filter.c_str();
-    ofn.lpstrFile = names.data();
-    ofn.nMaxFile = static_cast<DWORD>(names.size());
-    ofn.Flags = OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
-    if (!GetOpenFileNameW(&ofn)) return;
-
-    // One file: its full path. Several: the folder, then each name, each ended by a
-    // null, the whole ended by a second null.
-    std::vector<std::wstring> paths;
-    const wchar_t* first = names.data();
-    const wchar_t* next = first + wcslen(first) + 1;
-    if (!*next) {
-        paths.emplace_back(first);
-    } else {
-        std::wstring folder = first;
-        if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
-        for (; *next; next += wcslen(next) + 1)
-            paths.push_back(folder + next);
-    }
-    view_.ClearSelection();
-    thread_.AddFiles(std::move(paths), currentListId_);
 }
 
 void CMngrFrm::OnSwitchToPlayer(UINT)

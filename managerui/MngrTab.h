@@ -46,6 +46,9 @@ public:
     // The rectangle of the tab of the list, in screen coordinates; false when none.
     bool ListTabRect(uint32_t listId, RECT& screen) const;
 
+    // The list whose tab the context menu was last opened on.
+    uint32_t MenuListId() const { return menuListId_; }
+
     // New Playlist, Delete Playlist, Rename Playlist: runs (ui null) or updates (ui set);
     // false for other commands.
     bool OnCmdMsg(UINT id, CCmdUI* ui);

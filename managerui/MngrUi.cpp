@@ -37,3 +37,13 @@ void CMngrUi::AddListTab(uint32_t listId, const std::wstring& name)
 {
     if (slot_.frame) slot_.frame->AddListTab(listId, name);
 }
+
+void CMngrUi::ShowRemoteLeftOut(size_t count)
+{
+    if (slot_.frame) slot_.frame->ShowRemoteLeftOut(count);
+}
+
+void CMngrUi::ShowSaveFailed(const std::wstring& path, uint32_t error)
+{
+    if (slot_.frame) slot_.frame->ShowSaveFailed(path, error);
+}

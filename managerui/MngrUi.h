@@ -17,6 +17,8 @@ public:
     void RedrawItemRows(int32_t itemId) override;
     void RefreshListView(uint32_t listId, size_t count) override;
     void AddListTab(uint32_t listId, const std::wstring& name) override;
+    void ShowRemoteLeftOut(size_t count) override;
+    void ShowSaveFailed(const std::wstring& path, uint32_t error) override;
 
     CMngrFrm* Frame() const { return slot_.frame; }
 

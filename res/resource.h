@@ -36,6 +36,10 @@
 #define IDS_DVD_CHAPTER 133
 #define IDS_PREFERENCES 135
 #define IDS_INT_RANGE 136  // the range validation's message: %d and %d
+#define IDS_PLAYLIST_FILES 137
+#define IDS_SAVE_FAILED 138        // %ls the file, %ls the system's message
+#define IDS_REMOTE_LEFT_OUT_1 139  // the manager's title after an add left out one web entry
+#define IDS_REMOTE_LEFT_OUT 140    // ... %u of them
 
 // Preferences pages and the File Types dialog.
 #define IDD_PAGE_GENERAL 313
@@ -97,3 +101,6 @@
 #define ID_QUEUE 32776
 #define ID_TOGGLE_EXCLUDE 32890
 #define ID_ALWAYS_ON_TOP 32897
+#define ID_FILE_ADD_FOLDER 32898
+#define ID_FILE_SAVE_PLAYLIST 32899  // the shown list
+#define ID_TAB_SAVE_PLAYLIST 32900   // the list of the tab whose menu is open

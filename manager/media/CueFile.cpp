@@ -1,6 +1,7 @@
 #include "manager/media/CueFile.h"
 
 #include "fw/ScopedHandle.h"
+#include "manager/media/FileBytes.h"
 
 #include <windows.h>
 
@@ -12,33 +13,6 @@
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 wide characters");
 
 namespace {
-
-std::u16string DecodeAnsi(std::string_view bytes)
-{
-    // The caller keeps bytes under kCueSheetMaxBytes, so the length fits an int.
-    const int length = static_cast<int>(bytes.size());
-    int units = MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, nullptr, 0);
-    if (units <= 0) return {};
-    std::u16string text(static_cast<size_t>(units), u'\0');
-    units = MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, reinterpret_cast<wchar_t*>(text.data()), units);
-    text.resize(units > 0 ? static_cast<size_t>(units) : 0);
-    return text;
-}
-
-// The whole file in as few reads as the system needs; empty when a read fails.
-std::string ReadWhole(HANDLE file, size_t size)
-{
-    std::string bytes(size, '\0');
-    size_t total = 0;
-    while (total < size) {
-        DWORD read = 0;
-        if (!ReadFile(file, bytes.data() + total, static_cast<DWORD>(size - total), &read, nullptr)) return {};
-        if (read == 0) break;
-        total += read;
-    }
-    bytes.resize(total);
-    return bytes;
-}
 
 std::u16string Utf16(const std::wstring& text)
 {
@@ -94,14 +68,12 @@ bool ReadCueFile(const std::wstring& path, const MediaReader& readFile, std::vec
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
 
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0 ||
-        static_cast<unsigned long long>(size.QuadPart) > kCueSheetMaxBytes)
-        return true;
-    const std::string bytes = ReadWhole(file.get(), static_cast<size_t>(size.QuadPart));
+    // A sheet larger than any real one gives no tracks.
+    std::string bytes;
+    if (!ReadOpenFileBytes(file.get(), kCueSheetMaxBytes, bytes)) return true;
 
     const std::wstring folder = path.substr(0, path.rfind(L'\\') + 1);
-    std::vector<CueItem> items = ParseCueSheet(bytes, std::u16string(folder.begin(), folder.end()), DecodeAnsi);
+    std::vector<CueItem> items = ParseCueSheet(bytes, std::u16string(folder.begin(), folder.end()), DecodeAnsiCodePage);
     FillFromAudioFiles(items, readFile);
     out.insert(out.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
     return true;

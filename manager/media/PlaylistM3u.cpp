@@ -17,6 +17,7 @@ struct PendingEntry {
     bool exactTitle = false;
     std::u16string artist;
     std::u16string title;
+    std::u16string album;
     int64_t optionBegin = 0;
     int64_t optionEnd = 0;
     bool plumoraTrack = false;
@@ -97,6 +98,7 @@ PlaylistEntry MakeEntry(std::u16string_view location, PendingEntry& pending)
     entry.duration = pending.duration;
     entry.artist = pending.exactArtist ? std::move(pending.artist) : std::move(pending.displayArtist);
     entry.title = pending.exactTitle ? std::move(pending.title) : std::move(pending.displayTitle);
+    entry.album = std::move(pending.album);
     entry.begin = pending.plumoraTrack ? pending.begin : pending.optionBegin;
     const int64_t end = pending.plumoraTrack ? pending.end : pending.optionEnd;
     entry.end = end > entry.begin ? end : 0;
@@ -129,6 +131,8 @@ std::vector<PlaylistEntry> ParseM3u(std::u16string_view text)
         } else if (Directive(line, u"#PLUMORA-ARTIST:", value)) {
             pending.exactArtist = true;
             pending.artist = value;
+        } else if (Directive(line, u"#EXTALB:", value)) {
+            pending.album = value;
         }
     }
     return entries;

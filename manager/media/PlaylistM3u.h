@@ -17,6 +17,7 @@
 //       before the VLC options; keys in any order, each optional
 //   #PLUMORA-TITLE:<title>   #PLUMORA-ARTIST:<artist>   the fields exactly, before the
 //       display title's
+//   #EXTALB:<album>   the album
 // Directive names are compared without regard to ASCII case; other "#" lines, #EXTM3U
 // among them, are passed over. An end that is not after the begin is dropped.
 std::vector<PlaylistEntry> ParseM3u(std::u16string_view text);

@@ -91,6 +91,8 @@ std::string WriteM3u8(const std::vector<PlaylistEntry>& entries, std::u16string_
             AddLine(file, "#PLUMORA-ARTIST:" + EncodeUtf8(artist));
             AddLine(file, "#PLUMORA-TITLE:" + EncodeUtf8(title));
         }
+        const std::u16string album = LineText(entry.album);
+        if (!album.empty()) AddLine(file, "#EXTALB:" + EncodeUtf8(album));
         AddLine(file, EncodeUtf8(location));
     }
     return file;

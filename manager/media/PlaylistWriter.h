@@ -20,11 +20,12 @@
 //       number, so that ParseM3u gives back those values exactly
 //   #PLUMORA-ARTIST:<artist> and #PLUMORA-TITLE:<title>, when the display title would
 //       not split back into them
+//   #EXTALB:<album>, when there is an album
 // Texts lose their NUL characters and the blanks at their ends, line breaks become
 // spaces and unpaired surrogates U+FFFD. Entries without a location are left out; a
 // begin or end outside 0 to kMaxMediaDuration counts as 0, and so does an end not after
 // the begin. Read back with ParsePlaylist and resolved with ResolvePlaylistLocation, the
 // file gives the same paths (but for the case of the drive or share, which comes from
-// listPath, and normalised as ResolvePlaylistLocation normalises), texts, durations,
-// stretches and tracks, in the same order.
+// listPath, and normalised as ResolvePlaylistLocation normalises), texts (titles,
+// artists, albums), durations, stretches and tracks, in the same order.
 std::string WriteM3u8(const std::vector<PlaylistEntry>& entries, std::u16string_view listPath);

@@ -163,11 +163,12 @@ for (path,) in db.execute("SELECT i.path FROM playlink t JOIN playitem i ON t.it
 PY
 }
 
-# The manager window: the one named "Plumora" that is 560 pixels wide.
+# The manager window: the one named "Plumora" (with a note after an add, "Plumora (...)")
+# that is 560 pixels wide.
 manager_id() {
     local i id
     for i in $(seq $(( ${1:-20} * 10 ))); do
-        for id in $(xdotool search --onlyvisible --name '^Plumora$' 2>/dev/null); do
+        for id in $(xdotool search --onlyvisible --name '^Plumora( \(.*\))?$' 2>/dev/null); do
             eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
             if [ "${WIDTH:-0}" = 560 ]; then echo "$id"; return 0; fi
         done

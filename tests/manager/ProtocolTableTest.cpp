@@ -24,6 +24,8 @@ static_assert(std::is_same_v<PayloadType<ToManager::Duration>, ItemReport>);
 static_assert(std::is_same_v<PayloadType<ToManager::Stopped>, ItemReport>);
 static_assert(std::is_same_v<PayloadType<ToPlayer::Play>, NowPlaying>);
 static_assert(std::is_same_v<PayloadType<ToManager::FilesRead>, FileReads>);
+static_assert(std::is_same_v<PayloadType<ToManager::AddExpanded>, ExpandedAdd>);
+static_assert(std::is_same_v<PayloadType<ToManager::ListSaved>, SavedList>);
 static_assert(std::is_void_v<PayloadType<ToManager::Next>>);
 static_assert(std::is_void_v<PayloadType<ToPlayer::ManagerState>>);
 

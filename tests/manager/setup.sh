@@ -19,3 +19,10 @@ FILE "album.wav" WAVE
     TITLE "Two"
     INDEX 01 01:00:00
 CUE
+# A tagged file, and a folder with a link that leads back up to it.
+ff -f lavfi -i "anullsrc=r=44100:cl=mono" -t 3 -metadata title="Tagged Title" -metadata artist="Tag Artist" \
+    -c:a flac "$out/tagged.flac"
+mkdir -p "$out/loop/sub"
+cp "$out/song0.wav" "$out/loop/a.wav"
+cp "$out/song0.wav" "$out/loop/sub/b.wav"
+ln -s .. "$out/loop/sub/up"

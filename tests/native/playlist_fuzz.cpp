@@ -123,8 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const ResolvedLocation resolved = ResolvePlaylistLocation(b.location, b.uri, listPath);
         Check(resolved.kind == PlaylistLocationKind::File, "a written path that is no file");
         Check(WithoutRoot(resolved.path) == WithoutRoot(Written(a.location)), "a written path read back changed");
-        Check(b.title == Written(a.title) && b.artist == Written(a.artist), "a written text read back changed");
-        Check(b.album.empty(), "an album read back");
+        Check(b.title == Written(a.title) && b.artist == Written(a.artist) && b.album == Written(a.album),
+              "a written text read back changed");
         Check(b.duration == a.duration && b.begin == a.begin && b.end == a.end && b.track == a.track,
               "written times or track read back changed");
     }

@@ -315,6 +315,10 @@ TEST(PlaylistFiles, M3uDirectives)
          kList,
          "#extinf:10,A - B - C, D\na.mp3\n",
          {"file C:\\Lists\\a.mp3; artist=A; title=B - C, D; duration=100000000"}},
+        {"an album line describes the next entry alone",
+         kList,
+         "#EXTALB: Discovery \n#EXTINF:5,A - B\na.mp3\nb.mp3\n",
+         {"file C:\\Lists\\a.mp3; artist=A; title=B; album=Discovery; duration=50000000", "file C:\\Lists\\b.mp3"}},
         {"Plumora's lines outrank VLC's options and the display title",
          kList,
          "#EXTINF:60,Wrong - Split\n#EXTVLCOPT:start-time=1\n#EXTVLCOPT:stop-time=2\n"
@@ -738,7 +742,7 @@ PlaylistEntry Entry(std::u16string path, std::u16string artist, std::u16string t
 
 TEST(M3u8Writer, WritesWhatOtherPlayersRead)
 {
-    const std::vector<PlaylistEntry> entries = {
+    std::vector<PlaylistEntry> entries = {
         Entry(u"C:\\Users\\Ann\\Music\\Daft Punk\\Discovery\\01 One More Time.flac", u"Daft Punk", u"One More Time",
               3202000000),
         Entry(u"D:\\Chanson\\Piaf.mp3", u"", u"Non, je ne regrette rien", 0),
@@ -747,6 +751,7 @@ TEST(M3u8Writer, WritesWhatOtherPlayersRead)
         Entry(u"C:\\Users\\Ann\\Music\\#1 Hits\\Prelude.mp3", u"", u"Prelude - Live", 1),
         Entry(u"C:\\Users\\Ann\\Videos\\clip.mp4", u"Ann", u"", 0, 0, 0, 7),
     };
+    entries[2].album = u"Takk...";
     const std::string expected =
         "#EXTM3U\r\n"
         "#EXTINF:320.2,Daft Punk - One More Time\r\n"
@@ -757,6 +762,7 @@ TEST(M3u8Writer, WritesWhatOtherPlayersRead)
         "#EXTVLCOPT:start-time=180\r\n"
         "#EXTVLCOPT:stop-time=448.36\r\n"
         "#PLUMORA-TRACK:begin=1800000000,end=4483600000,track=3\r\n"
+        "#EXTALB:Takk...\r\n"
         "Albums\\Takk.flac\r\n"
         "#EXTINF:0.0000001,Prelude - Live\r\n"
         "#PLUMORA-ARTIST:\r\n"
@@ -774,8 +780,8 @@ TEST(M3u8Writer, WritesWhatOtherPlayersRead)
                   "file C:\\Users\\Ann\\Music\\Daft Punk\\Discovery\\01 One More Time.flac; artist=Daft Punk; "
                   "title=One More Time; duration=3202000000",
                   "file D:\\Chanson\\Piaf.mp3; title=Non, je ne regrette rien",
-                  "file C:\\Users\\Ann\\Music\\Albums\\Takk.flac; artist=Sigur Rós; title=Hoppípolla; track=3; "
-                  "duration=2683600000; begin=1800000000; end=4483600000",
+                  "file C:\\Users\\Ann\\Music\\Albums\\Takk.flac; artist=Sigur Rós; title=Hoppípolla; album=Takk...; "
+                  "track=3; duration=2683600000; begin=1800000000; end=4483600000",
                   "file C:\\Users\\Ann\\Music\\#1 Hits\\Prelude.mp3; title=Prelude - Live; duration=1",
                   "file C:\\Users\\Ann\\Videos\\clip.mp4; artist=Ann; track=7"}));
 }
@@ -807,6 +813,8 @@ TEST(M3u8Writer, RoundTrip)
         {Entry(u"\\\\nas\\music\\Lists\\x:y\\j.mp3", u"", u"", 0), "file \\\\nas\\music\\Lists\\x:y\\j.mp3"},
         {Entry(u"", u"Gone", u"Gone", 0), ""},
     };
+    cases[4].entry.album = u" Album\r\none ";
+    cases[4].readBack += "; album=Album  one";
     std::vector<PlaylistEntry> entries;
     std::vector<std::string> expected;
     for (const Case& c : cases) {

@@ -24,7 +24,7 @@ TEST_F(ModelTest, PlayFilesWithoutEntriesLeavesTheQueue)
     PlayPaths(*model, {});
     // A sheet that cannot be opened gives no entries.
     std::vector<PlayEntry> none;
-    for (const MediaFields& fields : AddReader::ReadEntries(folder.File(L"missing.cue"), ReadMediaInfo))
+    for (const MediaFields& fields : AddReader::ReadEntries(MediaFields{folder.File(L"missing.cue")}, ReadMediaInfo))
         none.push_back(PlayModel::NewEntry(fields));
     EXPECT_TRUE(none.empty());
     model->PlayEntries(none);
@@ -39,7 +39,7 @@ TEST_F(ModelTest, ACueSheetGivesOneEntryPerTrack)
                "  TRACK 01 AUDIO\r\n    TITLE \"One\"\r\n    INDEX 01 00:00:00\r\n"
                "  TRACK 02 AUDIO\r\n    INDEX 01 03:00:00\r\n");
     std::vector<PlayEntry> entries;
-    for (const MediaFields& fields : AddReader::ReadEntries(folder.File(L"album.CUE"), ReadMediaInfo))
+    for (const MediaFields& fields : AddReader::ReadEntries(MediaFields{folder.File(L"album.CUE")}, ReadMediaInfo))
         entries.push_back(PlayModel::NewEntry(fields));
 
     ASSERT_EQ(entries.size(), 2u);
