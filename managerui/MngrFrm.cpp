@@ -40,10 +40,8 @@ CMngrFrm::CMngrFrm(CMngrThr& thread, MngrFrmSlot& slot, AppServices* app)
     columnOrder_ = std::move(settings.colOrder);
     columnWidths_ = std::move(settings.colWidth);
     currentListId_ = settings.idList;
-
-    NONCLIENTMETRICSW metrics = {sizeof(metrics)};
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
-        uiFont_.reset(CreateFontIndirectW(&metrics.lfMenuFont));
+    dpi_ = settings.dpi;
+    MakeFonts();
 }
 
 CMngrFrm::~CMngrFrm()
@@ -79,6 +77,9 @@ LRESULT CMngrFrm::OnCreate(LPARAM lp)
     if (uiFont_) ::SendMessageW(tabs, WM_SETFONT, reinterpret_cast<WPARAM>(uiFont_.get()), TRUE);
 
     if (!CreateList()) return -1;
+    // Made for the monitor of the player; a window that opened on another one is made
+    // for its own.
+    if (const UINT dpi = DpiOfWindow(hwnd_); dpi != dpi_) OnDpiChanged(dpi, ScaleRectSizeForDpi(savedRect_, dpi, dpi_));
     SetWindowTextW(hwnd_, L"Plumora");
     transfer_.RegisterDropTarget(tabs);
     // Selects the stored list's tab, or the first, and shows its list.
@@ -99,6 +100,7 @@ bool CMngrFrm::CreateList()
     SetWindowTheme(list, L"Explorer", nullptr);
     ListView_SetExtendedListViewStyle(
         list, LVS_EX_DOUBLEBUFFER | LVS_EX_LABELTIP | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
+    if (listFont_) ::SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(listFont_.get()), FALSE);
 
     HINSTANCE instance = GetModuleHandleW(nullptr);
     for (int i = 0; i < CMngrView::ColumnCount; ++i) {
@@ -107,7 +109,7 @@ bool CMngrFrm::CreateList()
         LVCOLUMNW column = {};
         column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
         column.fmt = kColumns[i].format;
-        column.cx = kColumns[i].width;
+        column.cx = ScaleForDpi(kColumns[i].width, dpi_);
         column.pszText = header;
         column.iSubItem = i;
         ListView_InsertColumn(list, i, &column);
@@ -199,6 +201,7 @@ void CMngrFrm::WriteSettings()
     settings.colOrder = columnOrder_;
     settings.colWidth = columnWidths_;
     settings.idList = currentListId_;
+    settings.dpi = dpi_;
     SaveMngrSettings(settings);
 }
 
@@ -286,6 +289,9 @@ LRESULT CMngrFrm::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         case WM_ENDSESSION:
             if (wp) WriteSettings();
             break;
+        case WM_DPICHANGED:
+            OnDpiChanged(DpiOfDpiChanged(wp), *reinterpret_cast<const RECT*>(lp));
+            return 0;
         default:
             break;
     }

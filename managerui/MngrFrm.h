@@ -3,6 +3,7 @@
 // area and the item list lies in the tabs' display area. It keeps its rectangle, the
 // column layout and the shown list in the registry, drags the pinned player along
 // while it is moved, and forwards playback commands to the player window.
+#include "fw/Dpi.h"
 #include "fw/FrameWnd.h"
 #include "fw/GdiHolders.h"
 #include "managerui/ItemTransfer.h"
@@ -58,10 +59,13 @@ public:
     bool OnCmdMsg(UINT id, CCmdUI* ui) override;
 
     const RECT& SavedRect() const { return savedRect_; }
+    // The dpi the window's sizes, fonts and column widths are made for.
+    UINT Dpi() const { return dpi_; }
     // The tab control's window (the child with kTabsId).
     HWND TabsWindow() const;
 
-    // The six columns: header string, format, default width; created in this order.
+    // The six columns: header string, format, default width at 96 dpi; created in this
+    // order.
     struct ColumnSpec {
         UINT header;  // 0: no header text
         int format;
@@ -87,6 +91,14 @@ private:
     void OnMoving(const RECT& proposed);
     void OnExitSizeMove();
     void WriteSettings();
+
+    // Dots per inch (MngrFrmDpi.cpp). Fonts for dpi_, set on the tabs and the list.
+    void MakeFonts();
+    void ApplyFonts();
+    // Makes the window's sizes, fonts and column widths those of dpi.
+    void RescaleTo(UINT dpi);
+    // WM_DPICHANGED: rescaled, the window takes the rectangle the system suggests.
+    void OnDpiChanged(UINT dpi, const RECT& suggested);
 
     // Commands (MngrFrmCommands.cpp; the file dialogs in MngrFrmFiles.cpp).
     void OnAddFiles(UINT id);
@@ -120,7 +132,9 @@ private:
     CMngrTab tabs_;
     CMngrView view_;
     CItemTransfer transfer_;
-    GdiObject<HFONT> uiFont_;
+    UINT dpi_ = kDesignDpi;
+    GdiObject<HFONT> uiFont_;    // the menu font, on the tabs
+    GdiObject<HFONT> listFont_;  // the icon-title font, the list's
     HICON smallIcon_ = nullptr;  // shared, not destroyed
     RECT savedRect_{};
     uint32_t currentListId_ = 1;

@@ -1,8 +1,9 @@
 #pragma once
 #include <windows.h>
 
-// A button of the puck: its id, its rectangle in client coordinates (right and bottom
-// exclusive) and whether it is held down.
+// A button of the puck: its id, its rectangle in client coordinates of the puck at 96
+// dpi (right and bottom exclusive; PuckGeometry.h scales it) and whether it is held
+// down.
 struct HotRegion {
     int id;
     RECT rect;

@@ -52,13 +52,15 @@ bool CMainFrame::PreCreateWindow(CREATESTRUCTW& cs)
     }
     cs.x = settings_.mainPos.x;
     cs.y = settings_.mainPos.y;
-    cs.cx = CPuckPainter::kSize;
-    cs.cy = CPuckPainter::kSize;
+    ApplyDpi(DpiNearPoint(settings_.mainPos));
+    cs.cx = painter_.Size();
+    cs.cy = painter_.Size();
     return true;
 }
 
 LRESULT CMainFrame::OnCreate(CREATESTRUCTW*)
 {
+    ApplyDpi(DpiOfWindow(hwnd_));
     // Without its manager thread the player would wait for codes that never come.
     if (manager_ && !manager_->Start(hwnd_)) {
         manager_.reset();
@@ -339,6 +341,9 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
             OnAppMsg(received);
             return 0;
         }
+        case WM_DPICHANGED:
+            OnDpiChanged(DpiOfDpiChanged(wp), *reinterpret_cast<const RECT*>(lp));
+            return 0;
         default:
             return CFrameWnd::WindowProc(msg, wp, lp);
     }

@@ -4,7 +4,8 @@
 // Split by concern: MainFrame.cpp (creation, settings, end), MainFrameWindow.cpp
 // (visibility, fading, mouse), MainFrameItem.cpp (current item and position),
 // MainFrameCommands.cpp (commands, keys, wheel), MainFrameBookmarks.cpp,
-// MainFrameAppMsg.cpp (the protocol with the manager thread).
+// MainFrameAppMsg.cpp (the protocol with the manager thread), MainFrameDpi.cpp (the
+// puck's size at the dpi of its monitor).
 #include "engine/GraphProtocol.h"
 #include "engine/PlayEngineHost.h"
 #include "fw/FrameWnd.h"
@@ -183,6 +184,11 @@ private:
     void SeekToRingPoint(POINT pt);
     PuckFrame MakeFrame() const;
 
+    // Dots per inch (MainFrameDpi.cpp). The puck and the menu header are drawn at dpi.
+    void ApplyDpi(UINT dpi);
+    // WM_DPICHANGED: the puck takes the new size and the place the system suggests.
+    void OnDpiChanged(UINT dpi, const RECT& suggested);
+
     // The current item (MainFrameItem.cpp).
     bool OpenItem();
     void RefreshDuration();
@@ -279,7 +285,7 @@ private:
     MediaHotKeys hotKeys_;
     VideoSettings videoSettings_;
 
-    std::vector<HotRegion> hotRegions_;
+    std::vector<HotRegion> hotRegions_;  // at 96 dpi
     // The button with the keyboard focus (a HotRegionId), 0 for none; Tab moves it.
     int focusedRegion_ = 0;
     // Handed out for WM_GETOBJECT; cut off from the window when it goes.

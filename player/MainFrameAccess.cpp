@@ -1,8 +1,10 @@
 // The puck for screen readers and the keyboard: its parts as an accessible object, and
 // a keyboard focus that Tab moves among its buttons.
 #include "engine/PlayEngine.h"
+#include "fw/Dpi.h"
 #include "player/MainFrame.h"
 #include "player/PuckAccessible.h"
+#include "player/PuckGeometry.h"
 #include "player/PuckPainter.h"
 #include "res/resource.h"
 
@@ -99,7 +101,7 @@ bool CMainFrame::PartInfo(long part, PuckPartInfo& info) const
     }
     if (const int region = RegionOfPart(part)) {
         for (const HotRegion& r : hotRegions_)
-            if (r.id == region) info.screen = toScreen(r.rect);
+            if (r.id == region) info.screen = toScreen(ScaleRectForDpi(r.rect, painter_.Dpi()));
         info.role = ROLE_SYSTEM_PUSHBUTTON;
         info.state = STATE_SYSTEM_FOCUSABLE;
         if (region == focusedRegion_ && GetFocus() == hwnd_) info.state |= STATE_SYSTEM_FOCUSED;
@@ -148,8 +150,7 @@ bool CMainFrame::PartInfo(long part, PuckPartInfo& info) const
         info.name = current_ ? current_->title : std::wstring();
         info.state = STATE_SYSTEM_READONLY;
         // The title runs across the middle of the puck, above the buttons.
-        RECT title = {client.left + 14, client.top + 20, client.right - 14, client.top + 40};
-        info.screen = toScreen(title);
+        info.screen = toScreen(ScaleRectForDpi({14, 20, 94, 40}, painter_.Dpi()));
         return true;
     }
     return false;
@@ -176,7 +177,7 @@ long CMainFrame::PartAt(POINT screen) const
     GetClientRect(hwnd_, &client);
     if (!PtInRect(&client, p)) return -1;
     for (const HotRegion& r : hotRegions_)
-        if (PtInRect(&r.rect, p)) return PartOfRegion(r.id);
+        if (OnButton(r.rect, p, painter_.Dpi())) return PartOfRegion(r.id);
     return PUCK_RING;
 }
 

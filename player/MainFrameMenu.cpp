@@ -44,7 +44,7 @@ bool CMainFrame::OnMeasureItem(MEASUREITEMSTRUCT* mis)
     SIZE size{};
     GetTextExtentPoint32W(dc.get(), menuHeader_.c_str(), static_cast<int>(menuHeader_.size()), &size);
     mis->itemWidth = size.cx;
-    mis->itemHeight = size.cy + 4;
+    mis->itemHeight = size.cy + painter_.Scaled(4);
     return true;
 }
 

@@ -6,13 +6,6 @@
 #include "player/PuckGeometry.h"
 #include "res/resource.h"
 
-namespace {
-
-constexpr int kSize = CPuckPainter::kSize;
-constexpr int kHalf = kSize / 2;
-
-}  // namespace
-
 bool CMainFrame::TransientMode() const
 {
     return videoWnd_ != nullptr || managerOpen_;
@@ -77,7 +70,10 @@ void CMainFrame::UpdateVisibility(bool force)
         shown_ = true;
         POINT cursor{};
         GetCursorPos(&cursor);
-        r = {cursor.x - kHalf, cursor.y - kHalf, cursor.x + kHalf, cursor.y + kHalf};
+        // Sized for the monitor it appears on.
+        ApplyDpi(DpiNearPoint(cursor));
+        const int size = painter_.Size();
+        r = {cursor.x - size / 2, cursor.y - size / 2, cursor.x - size / 2 + size, cursor.y - size / 2 + size};
         MoveIntoArea(r, WorkAreaNearPoint(cursor));
         SwitchStyle(false);
     } else {
@@ -88,7 +84,9 @@ void CMainFrame::UpdateVisibility(bool force)
             return;
         }
         shown_ = true;
-        r = {settings_.mainPos.x, settings_.mainPos.y, settings_.mainPos.x + kSize, settings_.mainPos.y + kSize};
+        ApplyDpi(DpiNearPoint(settings_.mainPos));
+        const int size = painter_.Size();
+        r = {settings_.mainPos.x, settings_.mainPos.y, settings_.mainPos.x + size, settings_.mainPos.y + size};
         MoveIntoArea(r, WorkAreaNearWindow(hwnd_));
         SwitchStyle(true);
     }
@@ -165,13 +163,13 @@ void CMainFrame::RedrawPuck()
 
 void CMainFrame::SeekToRingPoint(POINT pt)
 {
-    if (SeekToFraction(RingFraction(pt))) RedrawPuck();
+    if (SeekToFraction(RingFraction(pt, painter_.Dpi()))) RedrawPuck();
 }
 
 void CMainFrame::OnLButtonDown(POINT pt)
 {
     for (HotRegion& region : hotRegions_) {
-        if (PtInRect(&region.rect, pt)) {
+        if (OnButton(region.rect, pt, painter_.Dpi())) {
             pressed_ = &region;
             region.pressed = true;
             SetCapture(hwnd_);
@@ -180,7 +178,7 @@ void CMainFrame::OnLButtonDown(POINT pt)
             return;
         }
     }
-    if (OnSeekRing(pt)) {
+    if (OnSeekRing(pt, painter_.Dpi())) {
         ringDragging_ = true;
         lastRingPoint_ = pt;
         SetCapture(hwnd_);
@@ -193,7 +191,7 @@ void CMainFrame::OnLButtonDown(POINT pt)
 void CMainFrame::OnMouseMove(POINT pt)
 {
     if (pressed_) {
-        bool inside = PtInRect(&pressed_->rect, pt) != FALSE;
+        bool inside = OnButton(pressed_->rect, pt, painter_.Dpi());
         if (inside != pressed_->pressed) {
             pressed_->pressed = inside;
             painter_.DropButtonImage();

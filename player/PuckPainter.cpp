@@ -38,13 +38,16 @@ struct CPuckPainter::Kit {
     Pen halfPen;
 };
 
-// A memory device context with a 108 by 108 32-bit DIB section selected into it, kept
-// for the painter's life. It is made compatible with the screen without taking the
-// screen's device context: under Wine every GetDC of the screen selects a font through
-// the X11 driver, which reloads the X resource files each time, and the timer redraws
-// ten times a second.
+// A memory device context with a square 32-bit DIB section of the puck's size selected
+// into it, kept until the size changes. It is made compatible with the screen without
+// taking the screen's device context: under Wine every GetDC of the screen selects a
+// font through the X11 driver, which reloads the X resource files each time, and the
+// timer redraws ten times a second.
 struct CPuckPainter::Canvas {
-    Canvas() : dc(nullptr), bitmap(CreateDib32(nullptr, kSize, kSize, &bits)), select(dc.get(), bitmap.get()) {}
+    explicit Canvas(int side)
+        : dc(nullptr), bitmap(CreateDib32(nullptr, side, side, &bits)), select(dc.get(), bitmap.get())
+    {
+    }
     bool Made() const { return dc && bitmap && bits && select; }
 
     MemoryDC dc;
@@ -53,7 +56,7 @@ struct CPuckPainter::Canvas {
     ScopedSelectObject select;  // deselects before the bitmap is deleted
 };
 
-CPuckPainter::CPuckPainter() : menuFont_(ReadMenuFont()) {}
+CPuckPainter::CPuckPainter() : menuFont_(ReadMenuFont(kDesignDpi)) {}
 
 CPuckPainter::~CPuckPainter() = default;
 
@@ -64,20 +67,42 @@ void CPuckPainter::DeriveColours(COLORREF c)
     DropTextImage();
 }
 
-LOGFONTW CPuckPainter::ReadMenuFont()
+void CPuckPainter::SetDpi(UINT dpi)
 {
-    // The size without iPaddedBorderWidth, which every system version accepts.
-    NONCLIENTMETRICSW metrics = {};
-    metrics.cbSize = offsetof(NONCLIENTMETRICSW, iPaddedBorderWidth);
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) return metrics.lfMenuFont;
+    if (dpi == 0 || dpi == dpi_) return;
+    const UINT old = dpi_;
+    dpi_ = dpi;
+    menuFont_ = ReadMenuFont(dpi);
+    timeFont_.reset();
+    canvas_.reset();
+    progressGraphics_.reset();
+    progressBitmap_.reset();
+    paintedProgress_.clear();
+    painted_ = false;
+    presentedTo_ = nullptr;
+    DropButtonImage();
+    DropTextImage();
+    textHeight_ = ScaleForDpi(textHeight_, dpi, old);
+    if (textMode_ == PUCKTEXT_MESSAGE && !message_.empty()) {
+        // The message goes on where it was, at the new size.
+        const int offset = ScaleForDpi(scrollOffset_, dpi, old);
+        const int delay = scrollDelay_;
+        MemoryDC dc(nullptr);
+        MakeMessageImage(dc.get());
+        scrollOffset_ = std::min(offset, std::max(textImageWidth_ - ScaleForDpi(kTextWidth, dpi), 0));
+        scrollDelay_ = delay;
+    }
+}
 
-    LOGFONTW font = {};
-    if (GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font) == sizeof font) return font;
-    font.lfHeight = -12;
-    font.lfWeight = FW_NORMAL;
-    font.lfCharSet = DEFAULT_CHARSET;
-    lstrcpynW(font.lfFaceName, L"Tahoma", LF_FACESIZE);
-    return font;
+LOGFONTW CPuckPainter::ReadMenuFont(UINT dpi)
+{
+    return MenuFontForDpi(dpi);
+}
+
+void CPuckPainter::ScaleToDpi(Graphics& g) const
+{
+    const REAL scale = static_cast<REAL>(dpi_) / kDesignDpi;
+    g.ScaleTransform(scale, scale);
 }
 
 std::unique_ptr<Font> CPuckPainter::MakeFont(HDC dc) const
@@ -98,29 +123,31 @@ std::wstring CPuckPainter::FormatTime(int32_t seconds)
     return text;
 }
 
-int CPuckPainter::MessageImageWidth(float measuredWidth)
+int CPuckPainter::MessageImageWidth(float measuredWidth, UINT dpi)
 {
     int width = static_cast<int>(measuredWidth);
-    return width > kTextWidth ? width + kScrollRoom : width;
+    return width > ScaleForDpi(kTextWidth, dpi) ? width + ScaleForDpi(kScrollRoom, dpi) : width;
 }
 
-TextPlacement CPuckPainter::PlaceText(int textMode, int imageWidth, int scrollOffset)
+TextPlacement CPuckPainter::PlaceText(int textMode, int imageWidth, int scrollOffset, UINT dpi)
 {
-    if (textMode != PUCKTEXT_MESSAGE) return {kTextX, 0, kTextShown};
-    int x = kTextX;
-    int shown = kTextShown;
-    if (kTextShown - imageWidth > 0) {
-        x = (kTextShown - imageWidth) / 2 + kTextX;
+    const int left = ScaleForDpi(kTextX, dpi);
+    const int columns = ScaleForDpi(kTextShown, dpi);
+    if (textMode != PUCKTEXT_MESSAGE) return {left, 0, columns};
+    int x = left;
+    int shown = columns;
+    if (columns - imageWidth > 0) {
+        x = (columns - imageWidth) / 2 + left;
         shown = imageWidth;
     }
     return {x, scrollOffset, std::min(imageWidth - scrollOffset, shown)};
 }
 
-ScrollResult CPuckPainter::ScrollStep(int& delay, int& offset, int imageWidth)
+ScrollResult CPuckPainter::ScrollStep(int& delay, int& offset, int imageWidth, UINT dpi)
 {
     if (--delay > 0) return ScrollResult::Waiting;
-    if (imageWidth - offset > kTextWidth) {
-        offset += kScrollStep;
+    if (imageWidth - offset > ScaleForDpi(kTextWidth, dpi)) {
+        offset += ScaleForDpi(kScrollStep, dpi);
         return ScrollResult::Scrolled;
     }
     return ScrollResult::Ended;
@@ -129,17 +156,22 @@ ScrollResult CPuckPainter::ScrollStep(int& delay, int& offset, int imageWidth)
 void CPuckPainter::ShowMessage(const std::wstring& text, HWND measureWindow)
 {
     DropTextImage();
+    message_ = text;
     if (text.empty()) return;
-    textMode_ = PUCKTEXT_MESSAGE;
-
     ScopedDC dc(measureWindow);
-    if (!dc) return;
-    Graphics measure(dc.get());
-    std::unique_ptr<Font> font = MakeFont(dc.get());
-    const INT length = static_cast<INT>(text.size());
+    textMode_ = PUCKTEXT_MESSAGE;
+    if (dc) MakeMessageImage(dc.get());
+}
+
+void CPuckPainter::MakeMessageImage(HDC dc)
+{
+    textMode_ = PUCKTEXT_MESSAGE;
+    Graphics measure(dc);
+    std::unique_ptr<Font> font = MakeFont(dc);
+    const INT length = static_cast<INT>(message_.size());
     RectF bounds;
-    measure.MeasureString(text.c_str(), length, font.get(), PointF(0.0f, 0.0f), &bounds);
-    textImageWidth_ = MessageImageWidth(bounds.Width);
+    measure.MeasureString(message_.c_str(), length, font.get(), PointF(0.0f, 0.0f), &bounds);
+    textImageWidth_ = MessageImageWidth(bounds.Width, dpi_);
     textHeight_ = static_cast<int>(bounds.Height + 1.0f);
     scrollDelay_ = kScrollDelay;
     scrollOffset_ = 0;
@@ -151,8 +183,9 @@ void CPuckPainter::ShowMessage(const std::wstring& text, HWND measureWindow)
     ig.SetTextRenderingHint(TextRenderingHintSingleBitPerPixelGridFit);
     SolidBrush halfBrush{Color(colours_.half)};
     SolidBrush baseBrush{Color(colours_.base)};
-    ig.DrawString(text.c_str(), length, font.get(), PointF(1.0f, 1.0f), &halfBrush);
-    ig.DrawString(text.c_str(), length, font.get(), PointF(0.0f, 0.0f), &baseBrush);
+    const REAL shadow = static_cast<REAL>(Scaled(kShadowOffset));
+    ig.DrawString(message_.c_str(), length, font.get(), PointF(shadow, shadow), &halfBrush);
+    ig.DrawString(message_.c_str(), length, font.get(), PointF(0.0f, 0.0f), &baseBrush);
     textImage_ = std::move(image);
     ++imageGeneration_;
 }
@@ -160,7 +193,10 @@ void CPuckPainter::ShowMessage(const std::wstring& text, HWND measureWindow)
 bool CPuckPainter::ScrollTick()
 {
     if (textMode_ != PUCKTEXT_MESSAGE || !textImage_) return false;
-    if (ScrollStep(scrollDelay_, scrollOffset_, textImageWidth_) == ScrollResult::Ended) DropTextImage();
+    if (ScrollStep(scrollDelay_, scrollOffset_, textImageWidth_, dpi_) == ScrollResult::Ended) {
+        DropTextImage();
+        message_.clear();
+    }
     return true;
 }
 
@@ -168,6 +204,7 @@ bool CPuckPainter::EndMessage()
 {
     if (textMode_ != PUCKTEXT_MESSAGE) return false;
     DropTextImage();
+    message_.clear();
     return true;
 }
 
@@ -176,6 +213,10 @@ void CPuckPainter::Paint(Graphics& g, const PuckFrame& frame)
     Kit kit(colours_);
     const REAL step = static_cast<REAL>(frame.step) / kPuckOpaqueStep;
 
+    // The shapes are drawn in the 96-dpi geometry at the painter's size; the cached
+    // images are made at that size already and are placed in pixels.
+    const GraphicsState unscaled = g.Save();
+    ScaleToDpi(g);
     // The discs and the progress replace what is below them, alpha included.
     g.SetCompositingMode(CompositingModeSourceCopy);
     if (frame.animating)
@@ -188,17 +229,21 @@ void CPuckPainter::Paint(Graphics& g, const PuckFrame& frame)
     if (frame.animating) {
         g.FillPie(&kit.contrastBrush, 9.0f, 9.0f, 89.0f, 89.0f, -90.0f, step * -360.0f);
         // No text and no buttons while the disc is small.
-        if (frame.step < 3) return;
+        if (frame.step < 3) {
+            g.Restore(unscaled);
+            return;
+        }
     } else {
         g.FillEllipse(&kit.contrastBrush, 9, 9, 89, 89);
     }
+    g.Restore(unscaled);
 
     g.SetCompositingMode(CompositingModeSourceOver);
 
     if (!textImage_) MakeTextImage(g, frame, kit);
     if (textImage_) {
-        TextPlacement place = PlaceText(textMode_, textImageWidth_, scrollOffset_);
-        RectF dest(static_cast<REAL>(place.x), static_cast<REAL>(kTextY), static_cast<REAL>(place.srcWidth),
+        TextPlacement place = PlaceText(textMode_, textImageWidth_, scrollOffset_, dpi_);
+        RectF dest(static_cast<REAL>(place.x), static_cast<REAL>(Scaled(kTextY)), static_cast<REAL>(place.srcWidth),
                    static_cast<REAL>(textHeight_));
         g.DrawImage(textImage_.get(), dest, static_cast<REAL>(place.srcX), 0.0f, static_cast<REAL>(place.srcWidth),
                     static_cast<REAL>(textHeight_), UnitPixel);
@@ -206,10 +251,10 @@ void CPuckPainter::Paint(Graphics& g, const PuckFrame& frame)
 
     if (!buttonImage_) MakeButtonImage(g, frame, kit);
     if (buttonImage_) {
-        const INT width = kButtonStrip.right - kButtonStrip.left;
-        const INT height = kButtonStrip.bottom - kButtonStrip.top;
-        g.DrawImage(buttonImage_.get(), Rect(kButtonStrip.left, kButtonStrip.top, width, height), 0, 0, width, height,
-                    UnitPixel);
+        const RECT strip = ScaleRectForDpi(kButtonStrip, dpi_);
+        const INT width = strip.right - strip.left;
+        const INT height = strip.bottom - strip.top;
+        g.DrawImage(buttonImage_.get(), Rect(strip.left, strip.top, width, height), 0, 0, width, height, UnitPixel);
     }
 }
 
@@ -227,10 +272,11 @@ void CPuckPainter::PaintProgress(Graphics& g, const PuckFrame& frame) const
 bool CPuckPainter::SameAsPainted(const PuckFrame& frame)
 {
     // The pie alone, painted as Paint paints it, costs a fraction of the whole picture.
-    const size_t count = static_cast<size_t>(kSize) * kSize;
+    const int size = Size();
+    const size_t count = static_cast<size_t>(size) * size;
     if (!progressGraphics_) {
         progress_.assign(count, 0u);
-        auto bitmap = std::make_unique<Bitmap>(kSize, kSize, kSize * 4, PixelFormat32bppPARGB,
+        auto bitmap = std::make_unique<Bitmap>(size, size, size * 4, PixelFormat32bppPARGB,
                                                reinterpret_cast<BYTE*>(progress_.data()));
         if (bitmap->GetLastStatus() != Ok) {
             paintedProgress_.clear();
@@ -242,6 +288,7 @@ bool CPuckPainter::SameAsPainted(const PuckFrame& frame)
             return false;
         }
         graphics->SetCompositingMode(CompositingModeSourceCopy);
+        ScaleToDpi(*graphics);
         progressBitmap_ = std::move(bitmap);
         progressGraphics_ = std::move(graphics);
     } else {
@@ -266,7 +313,8 @@ CPuckPainter::Makings CPuckPainter::CurrentMakings(const PuckFrame& frame) const
 
 void CPuckPainter::MakeTextImage(Graphics& g, const PuckFrame& frame, const Kit& kit)
 {
-    auto image = std::make_unique<Bitmap>(kTextWidth, textHeight_ + 1, &g);
+    const int width = Scaled(kTextWidth);
+    auto image = std::make_unique<Bitmap>(width, textHeight_ + 1, &g);
     if (!Made(image)) return;
     Graphics ig(image.get());
     ig.SetTextRenderingHint(TextRenderingHintSingleBitPerPixelGridFit);
@@ -277,8 +325,9 @@ void CPuckPainter::MakeTextImage(Graphics& g, const PuckFrame& frame, const Kit&
     }
     const Font* font = timeFont_.get();
     StringFormat format(kTextFormatFlags);
-    const RectF shadowBox(1.0f, 1.0f, static_cast<REAL>(kTextWidth), static_cast<REAL>(textHeight_));
-    const RectF textBox(0.0f, 0.0f, static_cast<REAL>(kTextWidth), static_cast<REAL>(textHeight_));
+    const REAL shadow = static_cast<REAL>(Scaled(kShadowOffset));
+    const RectF shadowBox(shadow, shadow, static_cast<REAL>(width), static_cast<REAL>(textHeight_));
+    const RectF textBox(0.0f, 0.0f, static_cast<REAL>(width), static_cast<REAL>(textHeight_));
     auto draw = [&](const std::wstring& text) {
         const INT length = static_cast<INT>(text.size());
         ig.DrawString(text.c_str(), length, font, shadowBox, &format, &kit.halfBrush);
@@ -364,11 +413,13 @@ void DrawGlyph(Graphics& g, const HotRegion& region, const PuckFrame& frame, con
 
 void CPuckPainter::MakeButtonImage(Graphics& g, const PuckFrame& frame, const Kit& kit)
 {
-    auto image =
-        std::make_unique<Bitmap>(kButtonStrip.right - kButtonStrip.left, kButtonStrip.bottom - kButtonStrip.top, &g);
+    const RECT strip = ScaleRectForDpi(kButtonStrip, dpi_);
+    auto image = std::make_unique<Bitmap>(strip.right - strip.left, strip.bottom - strip.top, &g);
     if (!Made(image)) return;
     Graphics bg(image.get());
-    // The regions' client coordinates then address the strip directly.
+    // The regions' client coordinates at 96 dpi then address the strip directly: the
+    // glyphs are shapes of that geometry, drawn at the painter's size.
+    ScaleToDpi(bg);
     bg.TranslateTransform(static_cast<REAL>(-kButtonStrip.left), static_cast<REAL>(-kButtonStrip.top));
     for (const HotRegion& region : frame.regions) {
         const RECT& r = region.rect;
@@ -390,7 +441,8 @@ void CPuckPainter::MakeButtonImage(Graphics& g, const PuckFrame& frame, const Ki
 
 void CPuckPainter::PaintPixels(void* bits, int stride, const PuckFrame& frame)
 {
-    Bitmap canvas(kSize, kSize, stride, PixelFormat32bppPARGB, static_cast<BYTE*>(bits));
+    const int size = Size();
+    Bitmap canvas(size, size, stride, PixelFormat32bppPARGB, static_cast<BYTE*>(bits));
     if (canvas.GetLastStatus() != Ok) return;
     Graphics g(&canvas);
     Paint(g, frame);
@@ -398,16 +450,17 @@ void CPuckPainter::PaintPixels(void* bits, int stride, const PuckFrame& frame)
 
 bool CPuckPainter::Redraw(HWND layeredWindow, const PuckFrame& frame)
 {
+    const int side = Size();
     if (!canvas_) {
-        auto canvas = std::make_unique<Canvas>();
+        auto canvas = std::make_unique<Canvas>(side);
         if (!canvas->Made()) return false;
         canvas_ = std::move(canvas);
     }
     uint32_t* pixels = static_cast<uint32_t*>(canvas_->bits);
-    const size_t count = static_cast<size_t>(kSize) * kSize;
+    const size_t count = static_cast<size_t>(side) * side;
     if (!SameAsPainted(frame)) {
         std::fill(pixels, pixels + count, 0u);
-        PaintPixels(pixels, kSize * 4, frame);
+        PaintPixels(pixels, side * 4, frame);
         // Painting builds missing images: the picture is made of the images now held.
         paintedMakings_ = CurrentMakings(frame);
         painted_ = true;
@@ -421,7 +474,7 @@ bool CPuckPainter::Redraw(HWND layeredWindow, const PuckFrame& frame)
         std::equal(pixels, pixels + count, presented_.begin()))
         return true;
 
-    SIZE size = {kSize, kSize};
+    SIZE size = {side, side};
     POINT origin = {0, 0};
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     // No screen DC: it serves only palette matching, which a 32-bit picture does not need.

@@ -1,11 +1,15 @@
 #pragma once
 // The puck's picture: two discs, the progress pie, a text line and a row of buttons,
-// painted with GDI+ into the 108 by 108 per-pixel-alpha content of the layered player
-// window. The text line and the buttons change rarely and are cached as bitmaps; the
-// player drops a cache when its content changes and the next paint rebuilds it.
+// painted with GDI+ into the per-pixel-alpha content of the layered player window.
+// Its geometry is designed at 96 dpi, where the puck is 108 by 108 pixels; at another
+// dpi everything is drawn at that size (108 × dpi / 96), shapes through a scaled world
+// transform and text in a font of that size, never as a stretched picture. The text
+// line and the buttons change rarely and are cached as bitmaps; the player drops a
+// cache when its content changes and the next paint rebuilds it.
 // Main thread only. GDI+ must be started before the first paint and shut down only
 // once the painter is gone: it keeps GDI+ objects (the pie's canvas) for life.
 #include "player/HotRegion.h"
+#include "fw/Dpi.h"
 #include "settings/PuckColors.h"
 
 #include <windows.h>
@@ -62,6 +66,7 @@ enum class ScrollResult {
     Ended,     // its end is in view: the message is over
 };
 
+// The geometry below is in pixels at 96 dpi.
 class CPuckPainter {
 public:
     static constexpr int kSize = 108;
@@ -73,8 +78,10 @@ public:
     static constexpr int kScrollRoom = 54;   // added to a long message so its end scrolls into view
     static constexpr int kScrollDelay = 19;  // 100-ms ticks a message rests before it scrolls
     static constexpr int kScrollStep = 4;
+    static constexpr int kTextHeight = 18;  // the text line's height until a message is measured
+    static constexpr int kShadowOffset = 1;
 
-    // Reads the menu font description from the system.
+    // Reads the menu font description from the system, at 96 dpi until SetDpi.
     CPuckPainter();
     ~CPuckPainter();
     CPuckPainter(const CPuckPainter&) = delete;
@@ -83,12 +90,23 @@ public:
     // Sets the colour set from a base COLORREF and drops both cached images.
     void DeriveColours(COLORREF c);
     const PuckColors& Colours() const { return colours_; }
+    // The menu font at the painter's dpi.
     const LOGFONTW& MenuFontDescription() const { return menuFont_; }
 
-    // Paints the puck on g, whose surface is 108 by 108 pixels with alpha and starts
-    // transparent. Builds the cached images that are missing.
+    // Draws at dpi from now on: the menu font is read for it, the cached images are
+    // made again at its size, and a message that is showing is kept (drawn again).
+    void SetDpi(UINT dpi);
+    UINT Dpi() const { return dpi_; }
+    // The picture's width and height in pixels at the painter's dpi.
+    int Size() const { return ScaleForDpi(kSize, dpi_); }
+    // A length of the 96-dpi geometry at the painter's dpi.
+    int Scaled(int designPixels) const { return ScaleForDpi(designPixels, dpi_); }
+
+    // Paints the puck on g, whose surface is Size() by Size() pixels with alpha and
+    // starts transparent. Builds the cached images that are missing.
     void Paint(Gdiplus::Graphics& g, const PuckFrame& frame);
-    // Paints into 108 by 108 top-down premultiplied 32-bit pixels starting transparent.
+    // Paints into Size() by Size() top-down premultiplied 32-bit pixels starting
+    // transparent.
     void PaintPixels(void* bits, int stride, const PuckFrame& frame);
     // Paints into a fresh bitmap and hands it to the layered window as its content,
     // unless the window is shown with exactly this picture already.
@@ -124,13 +142,14 @@ public:
 
     // "%i:%02i" of minutes and seconds, in unsigned arithmetic; minutes are not limited.
     static std::wstring FormatTime(int32_t seconds);
+    // The text line's arithmetic, in pixels at dpi (widths, offsets and the placement).
     // Width of a message's image from its measured width.
-    static int MessageImageWidth(float measuredWidth);
-    static TextPlacement PlaceText(int textMode, int imageWidth, int scrollOffset);
+    static int MessageImageWidth(float measuredWidth, UINT dpi = kDesignDpi);
+    static TextPlacement PlaceText(int textMode, int imageWidth, int scrollOffset, UINT dpi = kDesignDpi);
     // One 100-ms step of the delay and offset of a message image imageWidth wide.
-    static ScrollResult ScrollStep(int& delay, int& offset, int imageWidth);
-    // The system's menu font; a stock GUI font when the metrics cannot be read.
-    static LOGFONTW ReadMenuFont();
+    static ScrollResult ScrollStep(int& delay, int& offset, int imageWidth, UINT dpi = kDesignDpi);
+    // The system's menu font at dpi; a stock GUI font when the metrics cannot be read.
+    static LOGFONTW ReadMenuFont(UINT dpi = kDesignDpi);
 
 private:
     struct Kit;
@@ -159,20 +178,27 @@ private:
     Makings CurrentMakings(const PuckFrame& frame) const;
     void MakeTextImage(Gdiplus::Graphics& g, const PuckFrame& frame, const Kit& kit);
     void MakeButtonImage(Gdiplus::Graphics& g, const PuckFrame& frame, const Kit& kit);
+    // The image of message_ measured and drawn on dc; text mode 3 from now on.
+    void MakeMessageImage(HDC dc);
     std::unique_ptr<Gdiplus::Font> MakeFont(HDC dc) const;
+    // The 96-dpi geometry on g: world units are design pixels.
+    void ScaleToDpi(Gdiplus::Graphics& g) const;
 
+    UINT dpi_ = kDesignDpi;
     PuckColors colours_;
     LOGFONTW menuFont_;
     std::unique_ptr<Gdiplus::Font> timeFont_;  // the menu font for the times, made on first use
     std::unique_ptr<Gdiplus::Bitmap> buttonImage_;
     std::unique_ptr<Gdiplus::Bitmap> textImage_;
     int textMode_ = PUCKTEXT_NONE;
+    std::wstring message_;  // the passing message, kept to draw it again at another dpi
     int textImageWidth_ = 0;
-    int textHeight_ = 18;
+    int textHeight_ = kTextHeight;
     int scrollOffset_ = 0;
     int scrollDelay_ = 0;
-    // The bitmap the picture is painted into, kept between redraws: making a device
-    // context and a DIB section ten times a second cost more than painting.
+    // The bitmap the picture is painted into, kept between redraws (and made again at
+    // another size): making a device context and a DIB section ten times a second cost
+    // more than painting.
     std::unique_ptr<Canvas> canvas_;
     uint64_t imageGeneration_ = 0;
     bool painted_ = false;  // the canvas holds a picture made of painted_ makings

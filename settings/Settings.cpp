@@ -1,8 +1,10 @@
 #include "settings/Settings.h"
 
+#include "fw/Dpi.h"
 #include "fw/RegKey.h"
 #include "settings/SettingBlobs.h"
 
+#include <optional>
 #include <utility>
 
 const wchar_t kSettingsKey[] = L"SOFTWARE\\Plumora";
@@ -72,11 +74,12 @@ struct Words {
     static const Value& ToWords(const Value& v) { return v; }
 };
 
-// What some defaults depend on: the work area that places the windows, and the item
-// list's column widths, which the manager window knows.
+// What some defaults depend on: the work area that places the windows, the item list's
+// column widths at 96 dpi, which the manager window knows, and the dpi sizes are for.
 struct Surroundings {
     RECT work;
     const std::vector<int32_t>* colWidths;
+    UINT dpi;
 };
 
 template <class Codec>
@@ -105,16 +108,24 @@ const Setting<Int> kVidRenderer{L"VidRenderer", kDwordForm, [](const Surrounding
 const Setting<Point> kVidPos{L"VidPos", kVidPosForm, [](const Surroundings&) { return POINT{-1, -1}; }};
 const Setting<Flag> kVidOnTop{L"VidOnTop", kDwordForm, [](const Surroundings&) { return false; }};
 const Setting<Rect> kMngrRect{L"MngrRect", kMngrRectForm, [](const Surroundings& s) {
-                                  // 560 by 510 centred in the work area.
+                                  // 560 by 510 (at 96 dpi) centred in the work area.
                                   const LONG cx = (s.work.left + s.work.right) / 2;
                                   const LONG cy = (s.work.top + s.work.bottom) / 2;
-                                  return RECT{cx - 280, cy - 255, cx + 280, cy + 255};
+                                  const LONG w = ScaleForDpi(560, s.dpi), h = ScaleForDpi(510, s.dpi);
+                                  return RECT{cx - w / 2, cy - h / 2, cx - w / 2 + w, cy - h / 2 + h};
                               }};
 const Setting<Words> kMngrColOrder{L"MngrColOrder", kMngrColumnsForm,
                                    [](const Surroundings&) { return std::vector<int32_t>{1, 2, 0, 3, 4, 5}; }};
-const Setting<Words> kMngrColWidth{L"MngrColWidth", kMngrColumnsForm,
-                                   [](const Surroundings& s) { return *s.colWidths; }};
+const Setting<Words> kMngrColWidth{L"MngrColWidth", kMngrColumnsForm, [](const Surroundings& s) {
+                                       return ScaleColumnWidths(*s.colWidths, s.dpi, kDesignDpi);
+                                   }};
 const Setting<Unsigned> kMngrIdList{L"MngrIdList", kMngrIdListForm, [](const Surroundings&) { return 1u; }};
+// The dpi the manager's stored size and column widths were measured at; values stored
+// before it existed were measured at 96 dpi.
+const Setting<Unsigned> kMngrDpi{L"MngrDpi", kDwordForm, [](const Surroundings&) { return unsigned{kDesignDpi}; }};
+// Beyond this range a stored dpi is taken as damaged.
+constexpr UINT kLowestDpi = 48;
+constexpr UINT kHighestDpi = 960;
 
 // The words of a value that has the form; type and size are asked first, so a value of
 // another size is never read.
@@ -135,12 +146,18 @@ bool QueryWords(const RegKey& key, const wchar_t* name, const BlobForm& form, st
 }
 
 template <class Codec>
-typename Codec::Value Read(const RegKey& key, const Setting<Codec>& setting, const Surroundings& around)
+std::optional<typename Codec::Value> ReadStored(const RegKey& key, const Setting<Codec>& setting)
 {
     std::vector<int32_t> words;
-    if (!QueryWords(key, setting.name, setting.form, words) || words.size() < Codec::kWords)
-        return setting.fallback(around);
+    if (!QueryWords(key, setting.name, setting.form, words) || words.size() < Codec::kWords) return std::nullopt;
     return Codec::FromWords(std::move(words));
+}
+
+template <class Codec>
+typename Codec::Value Read(const RegKey& key, const Setting<Codec>& setting, const Surroundings& around)
+{
+    std::optional<typename Codec::Value> stored = ReadStored(key, setting);
+    return stored ? std::move(*stored) : setting.fallback(around);
 }
 
 // Failures of single writes are ignored.
@@ -221,7 +238,7 @@ void MoveIntoArea(RECT& r, const RECT& area)
 
 PlayerSettings LoadPlayerSettings()
 {
-    const Surroundings around{PrimaryWorkArea(), nullptr};
+    const Surroundings around{PrimaryWorkArea(), nullptr, kDesignDpi};
     RegKey key = OpenForReading();
     PlayerSettings s;
     s.mainPos = Read(key, kMainPos, around);
@@ -263,7 +280,7 @@ void SaveVidRenderer(int32_t index)
 
 VideoSettings LoadVideoSettings()
 {
-    const Surroundings around{PrimaryWorkArea(), nullptr};
+    const Surroundings around{PrimaryWorkArea(), nullptr, kDesignDpi};
     RegKey key = OpenForReading();
     VideoSettings s;
     s.vidPos = Read(key, kVidPos, around);
@@ -279,14 +296,38 @@ void SaveVideoSettings(const VideoSettings& s)
     Write(key, kVidOnTop, s.vidOnTop);
 }
 
+std::vector<int32_t> ScaleColumnWidths(const std::vector<int32_t>& widths, UINT to, UINT from)
+{
+    if (to == from) return widths;
+    std::vector<int32_t> scaled;
+    scaled.reserve(widths.size());
+    for (int32_t width : widths)
+        scaled.push_back(ScaleForDpi(LOWORD(static_cast<DWORD>(width)), to, from));
+    return scaled;
+}
+
 MngrSettings LoadMngrSettings(HWND nearWindow, const std::vector<int32_t>& defaultWidths)
 {
-    const Surroundings around{WorkAreaNearWindow(nearWindow), &defaultWidths};
+    return LoadMngrSettings(nearWindow, defaultWidths, DpiNearWindow(nearWindow));
+}
+
+MngrSettings LoadMngrSettings(HWND nearWindow, const std::vector<int32_t>& defaultWidths, UINT dpi)
+{
+    const Surroundings around{WorkAreaNearWindow(nearWindow), &defaultWidths, dpi};
     RegKey key = OpenForReading();
     MngrSettings s;
-    s.rect = Read(key, kMngrRect, around);
+    s.dpi = dpi;
+    UINT storedDpi = Read(key, kMngrDpi, around);
+    if (storedDpi < kLowestDpi || storedDpi > kHighestDpi) storedDpi = kDesignDpi;
+    if (std::optional<RECT> rect = ReadStored(key, kMngrRect))
+        s.rect = ScaleRectSizeForDpi(*rect, dpi, storedDpi);
+    else
+        s.rect = kMngrRect.fallback(around);
     s.colOrder = Read(key, kMngrColOrder, around);
-    s.colWidth = Read(key, kMngrColWidth, around);
+    if (std::optional<std::vector<int32_t>> widths = ReadStored(key, kMngrColWidth))
+        s.colWidth = ScaleColumnWidths(*widths, dpi, storedDpi);
+    else
+        s.colWidth = kMngrColWidth.fallback(around);
     s.idList = Read(key, kMngrIdList, around);
     MoveIntoArea(s.rect, around.work);
     return s;
@@ -300,6 +341,7 @@ void SaveMngrSettings(const MngrSettings& s)
     Write(key, kMngrColOrder, s.colOrder);
     Write(key, kMngrColWidth, s.colWidth);
     Write(key, kMngrIdList, s.idList);
+    Write(key, kMngrDpi, static_cast<uint32_t>(s.dpi));
 }
 
 std::wstring LoadWebsite()

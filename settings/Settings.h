@@ -3,6 +3,8 @@
 // the values it owns when its object is constructed and writes them back when its
 // window is destroyed or the session ends. A value that is missing, of the wrong type
 // or of another size than its form keeps its default.
+#include "fw/Dpi.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -37,12 +39,16 @@ struct VideoSettings {
     bool vidOnTop = false;
 };
 
-// The manager window's values.
+// The manager window's values. Its size and the column widths are pixels at dpi; they
+// are stored with that dpi ("MngrDpi"; a store without it was written at 96 dpi) and
+// loaded at the dpi of the monitor the window opens on. Its place is a place on the
+// screen and stays as it is.
 struct MngrSettings {
     RECT rect{};  // as stored or the default, moved into the work area
     std::vector<int32_t> colOrder;
     std::vector<int32_t> colWidth;
-    uint32_t idList = 0;  // the list shown
+    uint32_t idList = 0;    // the list shown
+    UINT dpi = kDesignDpi;  // of rect's size and of colWidth
 };
 
 uint32_t ColorRefToArgb(COLORREF c);
@@ -60,10 +66,16 @@ void SaveVidRenderer(int32_t index);
 VideoSettings LoadVideoSettings();
 void SaveVideoSettings(const VideoSettings& s);
 
-// nearWindow picks the monitor whose work area centres the default rectangle.
-// defaultWidths are the item list's column widths.
+// nearWindow picks the monitor whose work area centres the default rectangle; sizes
+// come at that monitor's dpi, or at dpi. defaultWidths are the item list's column
+// widths at 96 dpi.
 MngrSettings LoadMngrSettings(HWND nearWindow, const std::vector<int32_t>& defaultWidths);
+MngrSettings LoadMngrSettings(HWND nearWindow, const std::vector<int32_t>& defaultWidths, UINT dpi);
 void SaveMngrSettings(const MngrSettings& s);
+
+// Column widths measured at from dpi, at to dpi. A width is applied by its low 16 bits
+// (a list view column is no wider), so those are what is scaled.
+std::vector<int32_t> ScaleColumnWidths(const std::vector<int32_t>& widths, UINT to, UINT from);
 
 // The address the Help menu's "&Website" opens ("Website", REG_SZ).
 std::wstring LoadWebsite();

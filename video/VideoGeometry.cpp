@@ -11,12 +11,12 @@ int ToInteger(double value)
 
 }  // namespace
 
-int SizingEdgeAt(POINT client, int winW, int winH)
+int SizingEdgeAt(POINT client, int winW, int winH, int border)
 {
-    const bool left = client.x < kSizingBorder;
-    const bool right = client.x >= winW - kSizingBorder;
-    const bool top = client.y < kSizingBorder;
-    const bool bottom = client.y >= winH - kSizingBorder;
+    const bool left = client.x < border;
+    const bool right = client.x >= winW - border;
+    const bool top = client.y < border;
+    const bool bottom = client.y >= winH - border;
     if (left) return top ? EDGE_TOPLEFT : bottom ? EDGE_BOTTOMLEFT : EDGE_LEFT;
     if (right) return top ? EDGE_TOPRIGHT : bottom ? EDGE_BOTTOMRIGHT : EDGE_RIGHT;
     if (top) return EDGE_TOP;
@@ -143,6 +143,20 @@ void VideoGeometry::Resize(int width, int height, int edge)
     winW = width;
     winH = height;
     UpdateCentreFractions();
+}
+
+void VideoGeometry::Rescale(UINT to, UINT from)
+{
+    displayW = ScaleForDpi(displayW, to, from);
+    displayH = ScaleForDpi(displayH, to, from);
+    zoomW = ScaleForDpi(zoomW, to, from);
+    zoomH = ScaleForDpi(zoomH, to, from);
+    winW = ScaleForDpi(winW, to, from);
+    winH = ScaleForDpi(winH, to, from);
+    panX = ScaleForDpi(panX, to, from);
+    panY = ScaleForDpi(panY, to, from);
+    maxPanX = zoomW - winW;
+    maxPanY = zoomH - winH;
 }
 
 MFVideoNormalizedRect VideoGeometry::Source(bool fullScreen) const

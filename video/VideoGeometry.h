@@ -3,6 +3,8 @@
 // without one: how the display size is fitted into a box and zoomed, which part of
 // the zoomed video the window shows (the pan), and what the window's edges do.
 // Halving truncates toward zero; "to integer" adds 0.5 and truncates toward zero.
+#include "fw/Dpi.h"
+
 #include <windows.h>
 
 #include <evr.h>
@@ -20,13 +22,14 @@ enum SizingEdge : int {
     EDGE_BOTTOMRIGHT = WMSZ_BOTTOMRIGHT,
 };
 
-constexpr int kSizingBorder = 6;
+constexpr int kSizingBorder = 6;  // at 96 dpi
 // The smallest the zoomed video gets on its shorter side, in pixels: still a picture
 // with room inside the sizing border.
 constexpr int kMinZoomedSide = 32;
 
-// The edge under a client point of a window of the given size: a border 6 pixels wide.
-int SizingEdgeAt(POINT client, int winW, int winH);
+// The edge under a client point of a window of the given size: a border 6 pixels wide,
+// or border pixels.
+int SizingEdgeAt(POINT client, int winW, int winH, int border = kSizingBorder);
 // The system cursor for an edge (IDC_SIZEWE and the like); null for EDGE_NONE.
 const wchar_t* SizingCursor(int edge);
 // A rectangle of the given size centred on a point the way the video window is placed
@@ -69,4 +72,7 @@ struct VideoGeometry {
     // letter-boxes it), otherwise the visible part of the zoomed video.
     MFVideoNormalizedRect Source(bool fullScreen) const;
     void UpdateCentreFractions();
+    // Every length (display, zoom, window, pan) from one dpi to another: the same part
+    // of the same picture at the size it has on a monitor of the new scale.
+    void Rescale(UINT to, UINT from);
 };

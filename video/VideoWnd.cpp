@@ -17,8 +17,14 @@ CVideoWnd* CVideoWnd::Create(VideoHost& host, VideoState& state, SharedState& sh
     std::unique_ptr<CVideoWnd> wnd(new CVideoWnd(host, state, shared));
     const wchar_t* cls =
         RegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, LoadCursorW(nullptr, IDC_ARROW), nullptr, nullptr);
-    if (!wnd->CreateEx(WS_EX_APPWINDOW, cls, L"Plumora", WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, 10, 10, 320, 240,
-                       nullptr, nullptr)) {
+    // 320 by 240 at 96 dpi, sized for the monitor it is made on.
+    const POINT origin = {10, 10};
+    const UINT dpi = DpiNearPoint(origin);
+    wnd->dpi_ = dpi;
+    wnd->geometry_.winW = ScaleForDpi(wnd->geometry_.winW, dpi);
+    wnd->geometry_.winH = ScaleForDpi(wnd->geometry_.winH, dpi);
+    if (!wnd->CreateEx(WS_EX_APPWINDOW, cls, L"Plumora", WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, origin.x, origin.y,
+                       wnd->geometry_.winW, wnd->geometry_.winH, nullptr, nullptr)) {
         return nullptr;
     }
     wnd->SetAutoDelete();  // a failed creation leaves the object to Create
@@ -106,6 +112,9 @@ LRESULT CVideoWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         case WM_GETMINMAXINFO:
             OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lp));
             return 0;
+        case WM_DPICHANGED:
+            OnDpiChanged(DpiOfDpiChanged(wp), *reinterpret_cast<const RECT*>(lp));
+            return 0;
         case WM_ACTIVATE:
             Default();
             OnActivate(LOWORD(wp));
@@ -128,6 +137,8 @@ LRESULT CVideoWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
 
 void CVideoWnd::OnCreate()
 {
+    // The system places a per-monitor aware window at its monitor's dpi.
+    dpi_ = DpiOfWindow(hwnd_);
     if (state_.centre.y < 0) {
         RECT work = WorkAreaNearWindow(hwnd_);
         state_.centre = {(work.left + work.right) / 2, (work.top + work.bottom) / 2};
@@ -222,6 +233,23 @@ void CVideoWnd::OnExitSizeMove()
     GetWindowRect(hwnd_, &r);
     state_.centre = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     if (shared_.UpdateMoveLink(r.left, r.top)) PostAppMsg<ToPlayer::FollowMoveEnd>(host_.PlayerWindow());
+}
+
+void CVideoWnd::OnDpiChanged(UINT dpi, const RECT& suggested)
+{
+    const UINT old = dpi_;
+    dpi_ = dpi;
+    if (state_.fullScreen && RendererWithVideo()) {
+        // Full screen covers its monitor whatever the scale; the picture is fitted anew.
+        FitVideo(display_);
+        return;
+    }
+    geometry_.Rescale(dpi, old);
+    // The rescaled window size is the suggested one (give or take rounding): WM_SIZE
+    // then keeps the pan inside the picture.
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    UpdatePan(false);
 }
 
 void CVideoWnd::ShowTag(const std::wstring& text, const PuckColors& colours, const LOGFONTW& font)

@@ -4,8 +4,10 @@
 // once the medium has video. It sizes itself to the video, zooms, pans, sizes from its
 // edges, drags the pinned puck along while moved, and goes full screen on its monitor,
 // where it hides the cursor after a second without mouse activity. Keys, the wheel, the
-// context menu and double clicks go on to the player window. Files: VideoWnd.cpp
-// (life, messages, moving), VideoWndView.cpp (fitting, zoom, pan, sizing),
+// context menu and double clicks go on to the player window. Sizes are those of its
+// monitor's dpi: at 100 % zoom the video is as large to the eye on a monitor of any
+// scale (its display size in 96-dpi units). Files: VideoWnd.cpp (life, messages,
+// moving, a change of dpi), VideoWndView.cpp (fitting, zoom, pan, sizing),
 // VideoWndMouse.cpp (cursor, edges, mouse, cursor hiding).
 // Main thread only. The object deletes itself after its window is destroyed.
 #include <windows.h>
@@ -43,6 +45,7 @@ public:
     CTagWnd* Tag() const { return tag_; }
 
     const VideoGeometry& Geometry() const { return geometry_; }
+    UINT Dpi() const { return dpi_; }
 
     bool PreTranslateMessage(MSG* msg) override;
 
@@ -63,8 +66,12 @@ private:
     LRESULT OnSysCommand(WPARAM command);
     LRESULT OnMoving(RECT* proposed);
     void OnExitSizeMove();
+    // WM_DPICHANGED: the same picture at the new scale, in the rectangle suggested.
+    void OnDpiChanged(UINT dpi, const RECT& suggested);
 
     // Fitting and panning (VideoWndView.cpp).
+    // A display size at the window's dpi.
+    SIZE AtDpi(SIZE display) const;
     void UpdatePan(bool recentre);
     void UpdateVideoRect();
     void OnSize(UINT type, int width, int height);
@@ -90,6 +97,8 @@ private:
     CMngrDropTarget dropTarget_{dropHost_};
     CTagWnd* tag_ = nullptr;
     LPARAM lastMousePos_ = 0;
+    UINT dpi_ = kDesignDpi;
+    SIZE display_{};  // the display size last fitted or zoomed, as the engine gave it
     VideoGeometry geometry_;
     int sizingEdge_ = EDGE_NONE;
     POINT dragStart_{};

@@ -37,7 +37,7 @@ LRESULT CVideoWnd::OnSetCursor(HWND target)
     POINT cursor{};
     GetCursorPos(&cursor);
     ScreenToClient(hwnd_, &cursor);
-    sizingEdge_ = SizingEdgeAt(cursor, geometry_.winW, geometry_.winH);
+    sizingEdge_ = SizingEdgeAt(cursor, geometry_.winW, geometry_.winH, ScaleForDpi(kSizingBorder, dpi_));
     if ((geometry_.maxPanX > 0 || geometry_.maxPanY > 0) && !CtrlHeld()) {
         panAvailable_ = true;
         if (sizingEdge_ == EDGE_NONE) {

@@ -27,12 +27,18 @@ CVideoRenderer* CVideoWnd::RendererWithVideo() const
     return renderer && renderer->HasVideo() ? renderer : nullptr;
 }
 
+SIZE CVideoWnd::AtDpi(SIZE display) const
+{
+    return {ScaleForDpi(display.cx, dpi_), ScaleForDpi(display.cy, dpi_)};
+}
+
 void CVideoWnd::FitVideo(SIZE displaySize)
 {
     if (!RendererWithVideo()) return;
+    display_ = displaySize;
     const bool fullScreen = state_.fullScreen;
     const RECT box = fullScreen ? MonitorNearWindow(hwnd_) : WorkAreaNearWindow(hwnd_);
-    state_.zoomFactor = geometry_.Fit(displaySize, SizeOf(box), fullScreen);
+    state_.zoomFactor = geometry_.Fit(AtDpi(displaySize), SizeOf(box), fullScreen);
     if (!IsWindowVisible(hwnd_)) SetForegroundWindow(hwnd_);
     if (fullScreen) {
         if (!host_.Shown() && !host_.ContextMenuOpen()) SetTimer(hwnd_, kCursorTimer, 1000, nullptr);
@@ -50,8 +56,9 @@ void CVideoWnd::FitVideo(SIZE displaySize)
 void CVideoWnd::ApplyZoom(SIZE displaySize)
 {
     if (!RendererWithVideo()) return;
+    display_ = displaySize;
     const RECT area = WorkAreaNearWindow(hwnd_);
-    state_.zoomFactor = geometry_.Zoom(displaySize, state_.zoomFactor, state_.fullScreen, SizeOf(area));
+    state_.zoomFactor = geometry_.Zoom(AtDpi(displaySize), state_.zoomFactor, state_.fullScreen, SizeOf(area));
     if (!state_.fullScreen) {
         RECT r = CentredRect(geometry_.winW, geometry_.winH, state_.centre);
         MoveIntoArea(r, area);

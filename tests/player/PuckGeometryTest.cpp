@@ -33,6 +33,49 @@ TEST(PuckGeometry, RingRunsCounterClockwiseFromTheTop)
     EXPECT_NEAR(RingFraction({55, 8}), 1.0, 0.01);    // just right of the top: nearly the end
 }
 
+// At another dpi the ring and the buttons lie where the picture draws them: the 96-dpi
+// geometry scaled, with distances measured in 96-dpi pixels.
+TEST(PuckGeometry, RingAndButtonsFollowTheDpi)
+{
+    struct {
+        UINT dpi;
+        POINT p;
+        bool ring;
+    } rings[] = {
+        {192, {108, 16}, true},   // 12 o'clock, distance 45 (90 pixels)
+        {192, {108, 14}, true},   // 46
+        {192, {108, 18}, false},  // 44: inside the inner disc
+        {192, {108, 17}, false},  // 44.5 truncates to 44
+        {192, {106, -2}, true},   // 54
+        {192, {106, -4}, false},  // 55
+        {192, {214, 106}, true},  // 54 on the right
+        {192, {54, 8}, false},    // the 96-dpi point is deep inside a bigger puck
+        {144, {80, 12}, true},    // (79.5 - 12) / 1.5 = 45
+        {144, {80, 14}, false},   // 43.7
+        {144, {160, 80}, true},   // 53.7
+    };
+    for (auto& c : rings)
+        EXPECT_EQ(OnSeekRing(c.p, c.dpi), c.ring) << c.dpi << ": " << c.p.x << "," << c.p.y;
+
+    EXPECT_DOUBLE_EQ(RingFraction({108, 16}, 192), 0.0);
+    EXPECT_DOUBLE_EQ(RingFraction({16, 108}, 192), 0.25);
+    EXPECT_DOUBLE_EQ(RingFraction({108, 200}, 192), 0.5);
+    EXPECT_DOUBLE_EQ(RingFraction({81, 150}, 144), 0.5);
+
+    const RECT play = {40, 43, 69, 72};
+    struct {
+        UINT dpi;
+        POINT p;
+        bool on;
+    } presses[] = {
+        {96, {40, 43}, true},   {96, {69, 50}, false},   {192, {80, 86}, true},
+        {192, {79, 86}, false}, {192, {137, 143}, true}, {192, {138, 100}, false},
+        {144, {60, 65}, true},  {144, {103, 100}, true}, {144, {104, 100}, false},
+    };
+    for (auto& c : presses)
+        EXPECT_EQ(OnButton(play, c.p, c.dpi), c.on) << c.dpi << ": " << c.p.x << "," << c.p.y;
+}
+
 TEST(PuckGeometry, WheelAccumulator)
 {
     int16_t acc = 0;

@@ -173,6 +173,86 @@ TEST_F(SettingsTest, ManagerRectangleIsMovedIntoTheWorkArea)
     EXPECT_EQ(m.rect.bottom - m.rect.top, 510);
 }
 
+// The manager's size and column widths are kept with the dpi they were measured at and
+// loaded at the dpi of the monitor the window opens on; its place stays where it was.
+TEST_F(SettingsTest, ManagerSizesFollowTheDpi)
+{
+    const RECT work = PrimaryWorkArea();
+    const LONG x = work.left, y = work.top;
+    const struct {
+        const char* what;
+        int stored;  // "MngrDpi": 0 none (a store from before), -1 of another type
+        UINT loadAt;
+        int width, height;  // stored size
+        std::vector<int32_t> widths;
+        int wantWidth, wantHeight;
+        std::vector<int32_t> wantWidths;
+    } cases[] = {
+        {"a store from before, at 96 dpi", 0, 96, 560, 510, {200, 24, 65636}, 560, 510, {200, 24, 65636}},
+        {"a store from before, at 192 dpi", 0, 192, 560, 510, {200, 24, 65636}, 1120, 1020, {400, 48, 200}},
+        {"stored at 192, loaded at 192", 192, 192, 1000, 900, {400, 48}, 1000, 900, {400, 48}},
+        {"stored at 192, loaded at 96", 192, 96, 1000, 900, {400, 48}, 500, 450, {200, 24}},
+        {"stored at 144, loaded at 96", 144, 96, 840, 765, {300, 36, 44}, 560, 510, {200, 24, 29}},
+        {"stored at 96, loaded at 144", 96, 144, 560, 510, {200, 29}, 840, 765, {300, 44}},
+        {"a damaged dpi counts as 96", 5000, 192, 500, 400, {100}, 1000, 800, {200}},
+        {"a dpi of another type counts as 96", -1, 192, 500, 400, {100}, 1000, 800, {200}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testreg::DeleteTree(HKEY_CURRENT_USER, L"SOFTWARE\\Plumora");
+        const int32_t r[4] = {x, y, x + c.width, y + c.height};
+        testreg::SetValue(L"MngrRect", REG_BINARY, r, sizeof(r));
+        testreg::SetValue(L"MngrColWidth", REG_BINARY, c.widths.data(), static_cast<DWORD>(c.widths.size() * 4));
+        if (c.stored > 0) testreg::SetDword(L"MngrDpi", static_cast<DWORD>(c.stored));
+        if (c.stored < 0) testreg::SetValue(L"MngrDpi", REG_BINARY, "\xC0\x00\x00\x00", 4);
+
+        MngrSettings m = LoadMngrSettings(nullptr, {1, 2, 3}, c.loadAt);
+        EXPECT_EQ(m.dpi, c.loadAt);
+        EXPECT_EQ(m.rect.left, x);
+        EXPECT_EQ(m.rect.top, y);
+        EXPECT_EQ(m.rect.right - m.rect.left, c.wantWidth);
+        EXPECT_EQ(m.rect.bottom - m.rect.top, c.wantHeight);
+        EXPECT_EQ(m.colWidth, c.wantWidths);
+    }
+}
+
+TEST_F(SettingsTest, ManagerDefaultsAtTheDpiOfItsMonitor)
+{
+    const RECT work = PrimaryWorkArea();
+    MngrSettings m = LoadMngrSettings(nullptr, {200, 24, 29}, 144);
+    EXPECT_EQ(m.dpi, 144u);
+    EXPECT_EQ(m.rect.right - m.rect.left, 840);
+    EXPECT_EQ(m.rect.bottom - m.rect.top, 765);
+    EXPECT_EQ((m.rect.left + m.rect.right) / 2, (work.left + work.right) / 2);
+    EXPECT_EQ(m.colWidth, (std::vector<int32_t>{300, 36, 44}));
+
+    // Without a dpi asked for, the sizes are those of the monitor near the window.
+    MngrSettings nearby = LoadMngrSettings(nullptr, {200});
+    EXPECT_EQ(nearby.dpi, DpiNearWindow(nullptr));
+}
+
+TEST_F(SettingsTest, ManagerSizesAreStoredWithTheirDpi)
+{
+    MngrSettings m = LoadMngrSettings(nullptr, {200, 24}, 192);
+    m.rect = {40, 30, 40 + 1000, 30 + 900};
+    SaveMngrSettings(m);
+    EXPECT_EQ(testreg::ReadSetting(L"MngrDpi").type, static_cast<DWORD>(REG_DWORD));
+    EXPECT_EQ(testreg::ReadSetting(L"MngrDpi").AsDword(), 192u);
+    // What was written at 192 dpi opens at half the pixels on a 96-dpi monitor.
+    MngrSettings back = LoadMngrSettings(nullptr, {200, 24}, 96);
+    EXPECT_EQ(back.rect.right - back.rect.left, 500);
+    EXPECT_EQ(back.rect.bottom - back.rect.top, 450);
+    EXPECT_EQ(back.colWidth, (std::vector<int32_t>{200, 24}));
+}
+
+TEST(ColumnWidths, ScaledByTheirLowSixteenBits)
+{
+    EXPECT_EQ(ScaleColumnWidths({65636, 24}, 96, 96), (std::vector<int32_t>{65636, 24}));  // as stored
+    EXPECT_EQ(ScaleColumnWidths({65636, 24}, 144, 96), (std::vector<int32_t>{150, 36}));
+    EXPECT_EQ(ScaleColumnWidths({-1}, 192, 96), (std::vector<int32_t>{131070}));
+    EXPECT_EQ(ScaleColumnWidths({}, 192, 96), (std::vector<int32_t>{}));
+}
+
 TEST(WorkArea, MoveIntoArea)
 {
     const RECT area = {0, 0, 1280, 984};
