@@ -45,6 +45,7 @@ HRESULT CPlayEngine::Open(const OpenRequest& request)
     duration_ = -1;
     dvd_ = false;
     dvdDomain_ = 0;
+    stopOnOpen_ = false;
     // One graph at a time works inside the platform: the next is built once the one
     // before is released (or given up on), as the platform's sound and video
     // renderers are not made and torn down safely at the same time.
@@ -132,6 +133,12 @@ HRESULT CPlayEngine::Pause()
 
 HRESULT CPlayEngine::Stop()
 {
+    if (state_ == STATE_OPENING) {
+        // Still being opened: it ends stopped instead of running.
+        stopOnOpen_ = true;
+        if (pending_) pending_->run = false;
+        return S_OK;
+    }
     if (state_ != STATE_RUNNING && state_ != STATE_PAUSED) return VFW_E_WRONG_STATE;
     if (!Post(ToGraph::Stop)) return E_UNEXPECTED;
     state_ = STATE_STOPPED;
@@ -274,6 +281,9 @@ void CPlayEngine::OnOpenedMessage(std::unique_ptr<OpenResult> result)
         return;
     }
     state_ = static_cast<State>(result->state);
+    if (stopOnOpen_ && (state_ == STATE_RUNNING || state_ == STATE_PAUSED) && Post(ToGraph::Stop))
+        state_ = STATE_STOPPED;
+    stopOnOpen_ = false;
     duration_ = result->duration;
     dvd_ = result->dvd;
     renderer_ = std::move(result->renderer);

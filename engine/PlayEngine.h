@@ -84,6 +84,7 @@ public:
     // comes back through OnGraphStateChanged.
     HRESULT Run();
     HRESULT Pause();
+    // Stop also applies to an open under way: the graph ends stopped.
     HRESULT Stop();
 
     // Times in 100-ns units. Seeks go to the graph in order, a newer one replacing an
@@ -186,6 +187,8 @@ private:
     int64_t duration_ = -1;
     bool dvd_ = false;
     ULONG dvdDomain_ = 0;
+    // Stop came while the graph was being opened: it is stopped once it is open.
+    bool stopOnOpen_ = false;
     std::shared_ptr<CVideoRenderer> renderer_;
     SIZE nativeSize_{};
     SIZE displaySize_{};

@@ -191,7 +191,9 @@ HRESULT CMainFrame::StopPlayback()
 {
     if (!engine_) return VFW_E_WRONG_STATE;
     int state = engine_->GetState();
-    if (state != CPlayEngine::STATE_RUNNING && state != CPlayEngine::STATE_PAUSED) return VFW_E_WRONG_STATE;
+    if (state != CPlayEngine::STATE_RUNNING && state != CPlayEngine::STATE_PAUSED &&
+        state != CPlayEngine::STATE_OPENING)
+        return VFW_E_WRONG_STATE;
     HRESULT hr = engine_->Stop();
     if (SUCCEEDED(hr)) {
         ReportStopped();
@@ -246,7 +248,9 @@ void CMainFrame::OnTrackTimer()
 void CMainFrame::OnEndOfList()
 {
     if (settings_.repeat == 0) {
-        ExecuteCommand(ID_PLAY_STOP);
+        // Also while the last item is still being opened (the menu's Stop waits for a
+        // graph): it ends stopped, and the manager hears so.
+        OnStop(0);
         if (video_.fullScreen) ExecuteCommand(ID_VIEW_FULLSCREEN);
     } else if (RewindItem()) {
         Resume();

@@ -123,7 +123,9 @@ TEST_F(ProtocolTest, MeasuredDurationIsStoredOnce)
     ASSERT_TRUE(first.any);
     EXPECT_EQ(first.duration, 0);  // not measured yet
     ASSERT_TRUE(frame_->CurrentItem());
-    const int64_t measured = frame_->CurrentItem()->duration;  // the player measured it on opening
+    // The player measures it once its graph is open.
+    ASSERT_TRUE(PumpWhileNot([&] { return frame_->CurrentItem() && frame_->CurrentItem()->duration > 0; }, 20000));
+    const int64_t measured = frame_->CurrentItem()->duration;
     EXPECT_NEAR(static_cast<double>(measured), 400000000.0, 2000000.0);
 
     // A second report does not overwrite the known duration, nor does one while nothing
