@@ -30,9 +30,6 @@ std::vector<int32_t> CMngrFrm::DefaultColumnWidths()
 CMngrFrm::CMngrFrm(CMngrThr& thread, MngrFrmSlot& slot, AppServices* app)
     : thread_(thread), slot_(slot), app_(app), tabs_(thread, *this), view_(thread, *this), transfer_(*this)
 {
-    smallIcon_ = static_cast<HICON>(
-        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, 16, 16, LR_SHARED));
-
     // The default rectangle is centred on the player's monitor; a stored one is moved
     // into that monitor's work area without changing its size.
     MngrSettings settings = LoadMngrSettings(thread.PlayerWindow(), DefaultColumnWidths());
@@ -42,6 +39,7 @@ CMngrFrm::CMngrFrm(CMngrThr& thread, MngrFrmSlot& slot, AppServices* app)
     currentListId_ = settings.idList;
     dpi_ = settings.dpi;
     MakeFonts();
+    LoadSmallIcon();
 }
 
 CMngrFrm::~CMngrFrm()

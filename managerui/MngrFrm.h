@@ -95,6 +95,8 @@ private:
     // Dots per inch (MngrFrmDpi.cpp). Fonts for dpi_, set on the tabs and the list.
     void MakeFonts();
     void ApplyFonts();
+    // The application icon at the small icon size of dpi_ (16 pixels at 96 dpi).
+    void LoadSmallIcon();
     // Makes the window's sizes, fonts and column widths those of dpi.
     void RescaleTo(UINT dpi);
     // WM_DPICHANGED: rescaled, the window takes the rectangle the system suggests.

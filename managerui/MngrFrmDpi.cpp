@@ -2,7 +2,7 @@
 // the rows' height), the column widths and the size kept for the next start.
 #include "managerui/MngrFrm.h"
 
-#include "settings/Settings.h"
+#include "res/resource.h"
 
 #include <commctrl.h>
 
@@ -26,12 +26,21 @@ void CMngrFrm::ApplyFonts()
         ::SendMessageW(view_.hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(listFont_.get()), TRUE);
 }
 
+void CMngrFrm::LoadSmallIcon()
+{
+    const int side = ScaleForDpi(16, dpi_);
+    smallIcon_ = static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, side, side, LR_SHARED));
+}
+
 void CMngrFrm::RescaleTo(UINT dpi)
 {
     if (dpi == 0 || dpi == dpi_) return;
     const UINT old = dpi_;
     dpi_ = dpi;
     ApplyFonts();
+    LoadSmallIcon();
+    if (smallIcon_) SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
     if (HWND list = view_.hwnd_) {
         const int columns = Header_GetItemCount(ListView_GetHeader(list));
         for (int i = 0; i < columns; ++i)

@@ -51,7 +51,7 @@ std::string Hex(uint32_t argb)
 void PuckCanvas::Paint(CPuckPainter& painter, const PuckFrame& frame)
 {
     std::fill(pixels_.begin(), pixels_.end(), 0u);
-    painter.PaintPixels(pixels_.data(), CPuckPainter::kSize * 4, frame);
+    painter.PaintPixels(pixels_.data(), size_ * 4, frame);
 }
 
 int PuckCanvas::Count(uint32_t argb, const RECT& area) const
@@ -73,6 +73,15 @@ int PuckCanvas::FirstNotPremultiplied() const
     return -1;
 }
 
+PuckCanvas PuckCanvas::Stretched(int size) const
+{
+    PuckCanvas out(size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            out.pixels_[y * size + x] = At(x * size_ / size, y * size_ / size);
+    return out;
+}
+
 void PuckCanvas::SaveIfAsked(const wchar_t* name) const
 {
     const wchar_t* folder = _wgetenv(L"PLUMORA_PUCK_PNG");
@@ -86,8 +95,7 @@ void PuckCanvas::SaveIfAsked(const wchar_t* name) const
         if (wcscmp(codecs[i].MimeType, L"image/png") != 0) continue;
         // A copy, because the encoder may not take a bitmap over foreign memory.
         std::vector<uint32_t> copy = pixels_;
-        Bitmap bitmap(CPuckPainter::kSize, CPuckPainter::kSize, CPuckPainter::kSize * 4, PixelFormat32bppPARGB,
-                      reinterpret_cast<BYTE*>(copy.data()));
+        Bitmap bitmap(size_, size_, size_ * 4, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(copy.data()));
         std::wstring path = std::wstring(folder) + L"\\" + name + L".png";
         bitmap.Save(path.c_str(), &codecs[i].Clsid, nullptr);
         return;

@@ -249,6 +249,51 @@ TEST(GeometryTest, EdgesAndTheirCursors)
         EXPECT_EQ(reinterpret_cast<uintptr_t>(c.cursor), reinterpret_cast<uintptr_t>(SizingCursor(edge)))
             << c.p.x << "," << c.p.y;
     }
+
+    // At 192 dpi the border is 12 pixels wide.
+    const struct {
+        POINT p;
+        int edge;
+    } wide[] = {
+        {{11, 100}, EDGE_LEFT}, {{12, 100}, EDGE_NONE},    {{628, 100}, EDGE_RIGHT},     {{627, 100}, EDGE_NONE},
+        {{100, 11}, EDGE_TOP},  {{100, 468}, EDGE_BOTTOM}, {{11, 470}, EDGE_BOTTOMLEFT},
+    };
+    for (const auto& c : wide)
+        EXPECT_EQ(c.edge, SizingEdgeAt(c.p, 640, 480, 12)) << c.p.x << "," << c.p.y;
+}
+
+TEST(GeometryTest, RescaledToAnotherDpiTheSamePartOfThePictureShows)
+{
+    VideoGeometry g;
+    g.Fit({800, 600}, {400, 300}, false);
+    g.Zoom({800, 600}, 2.0f, false, {400, 300});
+    g.UpdatePan(true);
+    ASSERT_TRUE(g.DragPan({300, 150}, {g.panX, g.panY}, {350, 120}));
+    const MFVideoNormalizedRect shown = g.Source(false);
+    const float fracX = g.centreFracX, fracY = g.centreFracY;
+
+    g.Rescale(192, 96);
+    EXPECT_EQ(1600, g.displayW);
+    EXPECT_EQ(1200, g.displayH);
+    EXPECT_EQ(3200, g.zoomW);
+    EXPECT_EQ(800, g.winW);
+    EXPECT_EQ(600, g.winH);
+    EXPECT_EQ(g.zoomW - g.winW, g.maxPanX);
+    EXPECT_EQ(g.zoomH - g.winH, g.maxPanY);
+    const MFVideoNormalizedRect same = g.Source(false);
+    EXPECT_FLOAT_EQ(shown.left, same.left);
+    EXPECT_FLOAT_EQ(shown.top, same.top);
+    EXPECT_FLOAT_EQ(shown.right, same.right);
+    EXPECT_FLOAT_EQ(shown.bottom, same.bottom);
+    g.UpdatePan(false);
+    EXPECT_FLOAT_EQ(fracX, g.centreFracX);
+    EXPECT_FLOAT_EQ(fracY, g.centreFracY);
+    EXPECT_FLOAT_EQ(shown.left, g.Source(false).left);
+
+    g.Rescale(96, 192);
+    EXPECT_EQ(800, g.displayW);
+    EXPECT_EQ(400, g.winW);
+    EXPECT_FLOAT_EQ(shown.left, g.Source(false).left);
 }
 
 TEST(GeometryTest, CentredRectangleRoundsTowardTheTopLeft)

@@ -316,6 +316,64 @@ TEST_F(VideoWndTest, ZoomedVideoPansAndKeepsItsRightPartWhenSizedFromTheLeft)
     EXPECT_EQ(rightEdge, g.panX + g.winW);
 }
 
+// Moved to a monitor of twice the scale (WM_DPICHANGED), the window takes the rectangle
+// the system suggests and shows the same picture at that size; fitting, zooming and the
+// sizing border go on at the new scale, and back at 96 dpi all is as before.
+TEST_F(VideoWndTest, ANewDpiRescalesTheWindowAndWhatItDoes)
+{
+    StartPlayer();
+    PlayVideo();
+    const RECT before = ScreenRectOf(Video());
+    ASSERT_EQ(320, SizeOf(before).cx);
+    auto dpiChanged = [](UINT dpi, RECT suggested) {
+        SendMessageW(Video(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    };
+
+    const RECT suggested = {before.left - 160, before.top - 120, before.left + 480, before.top + 360};
+    dpiChanged(192, suggested);
+    const RECT twice = ScreenRectOf(Video());
+    EXPECT_TRUE(EqualRect(&twice, &suggested)) << twice.left << "," << twice.top << " " << SizeOf(twice).cx;
+    EXPECT_EQ(192u, VideoWindow()->Dpi());
+    const VideoGeometry& g = VideoWindow()->Geometry();
+    EXPECT_EQ(640, g.displayW);
+    EXPECT_EQ(640, g.zoomW);
+    EXPECT_EQ(480, g.winH);
+    EXPECT_FLOAT_EQ(1.0f, VState().zoomFactor);  // as large to the eye as before
+    EXPECT_TRUE(videotest::WaitForQuadrants(twice));
+
+    // The sizing border is 12 pixels wide now.
+    SetCursorPos(twice.left + 9, twice.top + SizeOf(twice).cy / 2);
+    SendMessageW(Video(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Video()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(LoadCursorW(nullptr, IDC_SIZEWE), GetCursor());
+
+    // Zooming in starts from the display size at this scale.
+    Key(VK_ADD);
+    ASSERT_TRUE(Pump([] { return VState().zoomFactor > 1.0f; }));
+    EXPECT_EQ(static_cast<int>(640 * VState().zoomFactor + 0.5f), SizeOf(ScreenRectOf(Video())).cx);
+    Key(VK_SUBTRACT);
+    ASSERT_TRUE(Pump([] { return VState().zoomFactor == 1.0f; }));
+
+    // Fitted anew (full screen and back), the window is the display size at this scale.
+    ASSERT_TRUE(Pump([] { return Tag() == nullptr; }));
+    Key(VK_RETURN);
+    ASSERT_TRUE(Pump([] { return VState().fullScreen; }));
+    Key(VK_RETURN);
+    ASSERT_TRUE(Pump([] { return !VState().fullScreen; }));
+    EXPECT_EQ(640, SizeOf(ScreenRectOf(Video())).cx);
+    EXPECT_EQ(480, SizeOf(ScreenRectOf(Video())).cy);
+
+    const RECT now = ScreenRectOf(Video());
+    const RECT back = {now.left, now.top, now.left + 320, now.top + 240};
+    dpiChanged(96, back);
+    const RECT once = ScreenRectOf(Video());
+    EXPECT_TRUE(EqualRect(&once, &back));
+    EXPECT_EQ(320, g.displayW);
+    EXPECT_TRUE(videotest::WaitForQuadrants(once));
+    SetCursorPos(once.left + 9, once.top + SizeOf(once).cy / 2);
+    SendMessageW(Video(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Video()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_NE(LoadCursorW(nullptr, IDC_SIZEWE), GetCursor());
+}
+
 TEST_F(VideoWndTest, SoundOnlyMediumTakesTheVideoWindowAway)
 {
     StartPlayer();
