@@ -152,7 +152,12 @@ void CMainFrame::OnClose()
 {
     // The open preferences sheet ends first (with 3); its caller closes us again.
     if (HWND sheet = app_ ? app_->OpenSheet() : nullptr) {
-        PostAppMsg<ToSheet::Close>(sheet, 3);
+        // A sheet of this thread takes it at once (a call, no wait); one of the manager
+        // thread's gets it posted.
+        if (GetWindowThreadProcessId(sheet, nullptr) == GetCurrentThreadId())
+            ::SendMessageW(sheet, WM_APPMSG, static_cast<WPARAM>(ToSheet::Close), 3);
+        else
+            PostAppMsg<ToSheet::Close>(sheet, 3);
         return;
     }
     if (fade_ != Fade::None) {

@@ -177,11 +177,17 @@ sleep 1
 [ "$(colour_pixels "200,30,40")" -gt 300 ] || fail "the puck lost its colour"
 send_key "long-one - Plumora" alt+Right || fail "no puck to type into"
 wait_window "clip - Plumora" >/dev/null || fail "no video"
-sleep 2
-for id in $(xdotool search --onlyvisible --name '^clip - Plumora$'); do
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    [ "$WIDTH" = 320 ] && snapshot "$id" "$media/video.png"
+# The video window takes the clip's size once its graph is open, on a thread of its own.
+rm -f "$media/video.png"
+for i in $(seq 300); do
+    for id in $(xdotool search --onlyvisible --name '^clip - Plumora$' 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
+        [ "$WIDTH" = 320 ] && snapshot "$id" "$media/video.png"
+    done
+    if [ -s "$media/video.png" ] && [ "$(convert "$media/video.png" -format '%k' info:)" -gt 20 ]; then break; fi
+    sleep 0.1
 done
+[ -s "$media/video.png" ] || fail "no 320-pixel video window for the clip"
 colours=$(convert "$media/video.png" -format '%k' info:)
 [ "$colours" -gt 20 ] || fail "the video window shows no picture with VMR-7 ($colours colours)"
 cp "$media/video.png" "$shots/video-vmr7.png"
