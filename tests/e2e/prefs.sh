@@ -115,6 +115,23 @@ move_sheet_aside() {
     }
 }
 
+# Waits until the clip's video window has taken the clip's size (its graph opens on a
+# thread of its own, after the puck already carries the title) and shows a picture; the
+# picture goes to $media/video.png.
+wait_video_shown() {
+    local i id
+    rm -f "$media/video.png"
+    for i in $(seq 300); do
+        for id in $(xdotool search --onlyvisible --name '^clip - Plumora$' 2>/dev/null); do
+            eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
+            [ "$WIDTH" = 320 ] && snapshot "$id" "$media/video.png"
+        done
+        if [ -s "$media/video.png" ] && [ "$(convert "$media/video.png" -format '%k' info:)" -gt 20 ]; then return 0; fi
+        sleep 0.1
+    done
+    [ -s "$media/video.png" ] || fail "no 320-pixel video window for the clip"
+}
+
 echo "== from the puck's menu: colour, wheel step and renderer"
 start_player "$(winpath long-one.mp3)" "$(winpath long-two.mp3)"
 wait_window "long-one - Plumora" >/dev/null || fail "no puck"
@@ -177,17 +194,7 @@ sleep 1
 [ "$(colour_pixels "200,30,40")" -gt 300 ] || fail "the puck lost its colour"
 send_key "long-one - Plumora" alt+Right || fail "no puck to type into"
 wait_window "clip - Plumora" >/dev/null || fail "no video"
-# The video window takes the clip's size once its graph is open, on a thread of its own.
-rm -f "$media/video.png"
-for i in $(seq 300); do
-    for id in $(xdotool search --onlyvisible --name '^clip - Plumora$' 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
-        [ "$WIDTH" = 320 ] && snapshot "$id" "$media/video.png"
-    done
-    if [ -s "$media/video.png" ] && [ "$(convert "$media/video.png" -format '%k' info:)" -gt 20 ]; then break; fi
-    sleep 0.1
-done
-[ -s "$media/video.png" ] || fail "no 320-pixel video window for the clip"
+wait_video_shown
 colours=$(convert "$media/video.png" -format '%k' info:)
 [ "$colours" -gt 20 ] || fail "the video window shows no picture with VMR-7 ($colours colours)"
 cp "$media/video.png" "$shots/video-vmr7.png"
@@ -281,6 +288,7 @@ quit_from "long-one - Plumora"
 echo "== Exit while the sheet is open"
 start_player "$(winpath clip.avi)"
 wait_window "clip - Plumora" >/dev/null || fail "no video"
+wait_video_shown
 sleep 1
 puck_menu 4
 wait_dialog Preferences
