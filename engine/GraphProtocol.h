@@ -25,6 +25,7 @@ struct OpenRequest {
     int volume = 100;       // 0 to 100
     int rendererIndex = 0;  // the "VidRenderer" setting
     bool run = true;        // run once opened
+    bool pause = false;     // otherwise paused once opened (the first picture shows)
 };
 
 // Codes to a graph thread.

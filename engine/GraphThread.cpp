@@ -75,7 +75,10 @@ void CGraphThread::Open()
     if (SUCCEEDED(hr)) {
         graph_->SetVolume(link.volume);
         if (request.begin > 0 && !request.dvd) graph_->SetPosition(request.begin);
-        if (request.run) result->runResult = graph_->Run();
+        if (request.run)
+            result->runResult = graph_->Run();
+        else if (request.pause)
+            result->runResult = graph_->Pause();
         LONGLONG duration = 0;
         if (SUCCEEDED(graph_->GetDuration(&duration))) result->duration = duration;
         result->dvd = graph_->Dvd() != nullptr;

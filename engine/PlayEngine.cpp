@@ -136,7 +136,7 @@ HRESULT CPlayEngine::Stop()
     if (state_ == STATE_OPENING) {
         // Still being opened: it ends stopped instead of running.
         stopOnOpen_ = true;
-        if (pending_) pending_->run = false;
+        if (pending_) pending_->run = pending_->pause = false;
         return S_OK;
     }
     if (state_ != STATE_RUNNING && state_ != STATE_PAUSED) return VFW_E_WRONG_STATE;

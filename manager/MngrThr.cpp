@@ -124,6 +124,12 @@ void CMngrThr::OnAppMsg(AppMsg<ToManager>& msg)
         case ToManager::Start:
             model_->StartQueue();
             break;
+        case ToManager::Resume:
+            model_->Resume();
+            break;
+        case ToManager::Position:
+            if (auto report = msg.Take<ToManager::Position>()) model_->SavePosition(report->ticket, report->position);
+            break;
         case ToManager::ShowManager:
             OnShowManager();
             break;

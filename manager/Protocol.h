@@ -54,8 +54,10 @@ enum class ToManager : WPARAM {
     Previous = 5,         // value 2
     Start = 6,            // value 0
     ShowManager = 7,      // value 0
+    Resume = 8,           // value 0: a start without files shows where the last run left off
     ShuffleChanged = 30,  // value: the new shuffle state
     Duration = 40,        // ItemReport with the measured duration
+    Position = 41,        // ItemReport with where the item stands; ticket 0: nothing is current
     FilesRead = 80,       // FileReads: a batch of what the readers of added files read
     AddExpanded = 81,     // ExpandedAdd: the files an add's folders and playlist files stand for
     ListSaved = 82,       // SavedList: a list was written to a file, or could not be
@@ -119,6 +121,10 @@ struct PayloadOf<ToManager::Duration> {
     using type = ItemReport;
 };
 template <>
+struct PayloadOf<ToManager::Position> {
+    using type = ItemReport;
+};
+template <>
 struct PayloadOf<ToManager::FilesRead> {
     using type = FileReads;
 };
@@ -167,7 +173,7 @@ struct PayloadCodesOf;
 template <>
 struct PayloadCodesOf<ToManager> {
     using type = PayloadCodes<ToManager::PlayFiles, ToManager::Stopped, ToManager::OpenFailed, ToManager::Duration,
-                              ToManager::FilesRead, ToManager::AddExpanded, ToManager::ListSaved>;
+                              ToManager::Position, ToManager::FilesRead, ToManager::AddExpanded, ToManager::ListSaved>;
 };
 template <>
 struct PayloadCodesOf<ToPlayer> {

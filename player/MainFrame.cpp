@@ -81,6 +81,7 @@ LRESULT CMainFrame::OnCreate(CREATESTRUCTW*)
         PostToManager<ToManager::PlayFiles>(std::move(files_));
     } else {
         PostToManager<ToManager::ShowManager>();
+        PostToManager<ToManager::Resume>();
         RefreshTitle();
     }
     dropTarget_.Register(hwnd_);
@@ -105,6 +106,7 @@ void CMainFrame::OnDestroy()
     // What must not be lost goes first: the settings now, the database with the manager
     // thread, which closes it when code 0 ends it.
     SaveSettings();
+    ReportPosition();
     PostToManager<ToManager::Quit>();
     // The graphs are released on their threads before the window their renderers draw
     // into goes.

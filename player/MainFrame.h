@@ -155,6 +155,10 @@ private:
     void ReportStopped();
     void ReportDuration();
     void ReportOpenFailed(uint64_t ticket);
+    // Where the current item stands (code 41): every kPositionSaveMs while it plays and
+    // at the end, for the next start to show it again.
+    static constexpr ULONGLONG kPositionSaveMs = 5000;
+    void ReportPosition();
     // Waits at most until deadline (GetTickCount64) for the manager thread to end,
     // handling messages sent to this thread meanwhile; true when it ended.
     bool WaitForManagerThread(ULONGLONG deadline);
@@ -309,6 +313,7 @@ private:
 
     std::unique_ptr<NowPlaying> current_;
     ItemClock clock_;  // where playback stands in current_; its duration is current_'s
+    ULONGLONG positionReported_ = 0;  // GetTickCount64 of the last ReportPosition
 
     // Files dropped on the puck replace the queue and play (player mode).
     PlayerDropHost dropHost_{*this};

@@ -89,6 +89,17 @@ void CMainFrame::ReportDuration()
             std::make_unique<ItemReport>(ItemReport{current_->ticket, current_->duration}));
 }
 
+void CMainFrame::ReportPosition()
+{
+    positionReported_ = GetTickCount64();
+    // Without an item the place stored last stays (the item shown at the start may
+    // not have come yet). The disc is the player's own item (ticket 0): the place is
+    // forgotten.
+    if (!current_) return;
+    PostToManager<ToManager::Position>(
+        std::make_unique<ItemReport>(ItemReport{current_->ticket, 0, 0, clock_.Position()}));
+}
+
 void CMainFrame::OnManagerState(LPARAM state)
 {
     if (state == 1) {

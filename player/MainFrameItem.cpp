@@ -9,6 +9,8 @@
 #include "settings/Strings.h"
 #include "video/VideoWnd.h"
 
+#include <algorithm>
+
 bool CMainFrame::TakeItem(std::unique_ptr<NowPlaying> item)
 {
     std::unique_ptr<NowPlaying> old = std::move(current_);
@@ -44,7 +46,14 @@ OpenRequest CMainFrame::MakeOpenRequest(const std::wstring& path, bool dvd) cons
 // OnOpenFailed follows. False when not even that could start.
 bool CMainFrame::OpenItem()
 {
-    HRESULT hr = engine_ ? engine_->Open(MakeOpenRequest(current_->path, false)) : E_POINTER;
+    OpenRequest request = MakeOpenRequest(current_->path, false);
+    if (current_->paused) {
+        // Where the last run left off: shown paused there, Play goes on.
+        request.run = false;
+        request.pause = true;
+        request.begin = std::max(current_->at, request.begin);
+    }
+    HRESULT hr = engine_ ? engine_->Open(request) : E_POINTER;
     if (FAILED(hr)) {
         current_.reset();
         clock_.Close();
@@ -61,8 +70,10 @@ void CMainFrame::OnOpened(HRESULT runResult)
 {
     if (!current_) return;
     clock_.ResetPosition();
-    // The graph was put at the item's begin before it ran.
-    if (clock_.Begin() > 0) clock_.SetPosition(clock_.Begin());
+    // The graph was put at the item's begin (or where the last run left off) before it
+    // ran.
+    const int64_t start = current_->paused ? std::max(current_->at, clock_.Begin()) : clock_.Begin();
+    if (start > 0) clock_.SetPosition(start);
     RefreshDuration();
     UpdateStopPosition();
     UpdateTimes();
@@ -232,6 +243,8 @@ void CMainFrame::OnTrackTimer()
         if (engine_->GetPosition(&position) == S_OK) clock_.SetPosition(position);
         UpdateTimes();
     }
+
+    if (GetTickCount64() - positionReported_ >= kPositionSaveMs) ReportPosition();
 
     if (clock_.PastStop()) {
         if (clock_.LoopIndex() != 0)

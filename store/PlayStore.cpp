@@ -433,3 +433,29 @@ void PlayStore::SetLinkFlags(const std::vector<PlayEntry>& entries)
         update.Run(entry.flags, entry.linkId);
     if (transaction) EndPlainTransaction();
 }
+
+bool PlayStore::SaveResume(int32_t linkId, const std::wstring& path, int64_t position)
+{
+    if (!OpenStore()) return false;
+    if (linkId == 0) {
+        Stmt forget(db_.get(), sql::ForgetResume);
+        // No table: nothing was ever stored.
+        return !forget || forget.Run() == SQLITE_DONE;
+    }
+    Stmt save(db_.get(), sql::SaveResume);
+    if (!save) {
+        if (!Exec(sql::CreateResumeTable) || !save.Prepare(db_.get(), sql::SaveResume)) return false;
+    }
+    return save.Run(linkId, position, path) == SQLITE_DONE;
+}
+
+bool PlayStore::LoadResume(int32_t& linkId, std::wstring& path, int64_t& position)
+{
+    if (!OpenStore()) return false;
+    Stmt select(db_.get(), sql::LoadResume);
+    if (!select || select.Step() != SQLITE_ROW) return false;
+    linkId = select.ColumnInt(0);
+    position = select.ColumnInt64(1);
+    select.ColumnText(2, path);
+    return linkId != 0;
+}

@@ -71,6 +71,8 @@ public:
     void SetItemDuration(const PlayItem& item) override;
     void SetItemInfo(const PlayItem& item) override;
     void SetLinkFlags(const std::vector<PlayEntry>& entries) override;
+    bool SaveResume(int32_t linkId, const std::wstring& path, int64_t position) override;
+    bool LoadResume(int32_t& linkId, std::wstring& path, int64_t& position) override;
 
 private:
     struct CloseConnection {

@@ -48,6 +48,13 @@ public:
     // has none, in the row with its id, only while that row still holds its path (a
     // removed item's id may since name another).
     virtual void SetItemInfo(const PlayItem& item) = 0;
+    // Where playback left off: the queue's link, the path of its item (a link's id may
+    // be given again to another once the link is gone) and the position in the file,
+    // stored in one statement (a kill leaves the old place or the new). A link id of 0
+    // forgets it.
+    virtual bool SaveResume(int32_t linkId, const std::wstring& path, int64_t position) = 0;
+    // False when no place is stored or it cannot be read.
+    virtual bool LoadResume(int32_t& linkId, std::wstring& path, int64_t& position) = 0;
 
     // What the manager window stores directly.
     // Appends one list without entries per playlist row, in tab order.

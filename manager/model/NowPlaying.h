@@ -13,6 +13,10 @@ struct NowPlaying {
     // measured duration, a failed open) carry it back, so one that arrives after the
     // user has moved on is recognised as stale.
     uint64_t ticket = 0;
+    // Shown paused at `at` (a position in the file) instead of played from its begin:
+    // the entry the last run left off at.
+    bool paused = false;
+    int64_t at = 0;
 };
 
 // What the player reports about one item it was given (codes 4 and 40).
@@ -20,4 +24,5 @@ struct ItemReport {
     uint64_t ticket = 0;   // the NowPlaying's ticket
     int64_t duration = 0;  // code 40: the measured duration, 100-ns units
     int32_t repeat = 0;    // code 3: the player's repeat mode (2: the queue wraps)
+    int64_t position = 0;  // code 41: where playback stands in the file, 100-ns units
 };

@@ -79,7 +79,7 @@ public:
     void StartQueue();
     void Step(bool forward, bool wrap);
     void SelectCurrent(size_t index);
-    void SendNowPlaying(const PlayItem* item);
+    void SendNowPlaying(const PlayItem* item, bool paused = false, int64_t at = 0);
     // Finds the current entry again by its key after the queue changed.
     void ResyncCurrent(uint32_t entryKey, PlayList& queue);
     // Empties the queue in memory; the caller stores the new queue in place of the old
@@ -115,6 +115,14 @@ public:
     // Code 40: a duration measured by the player for the play with this ticket, kept
     // only when that play is still the current one and its item's duration was not known.
     void SetCurrentDuration(uint64_t ticket, int64_t duration);
+    // Code 41: where the play with this ticket stands, kept in the store with the
+    // entry it plays so that the next start can show it again; ticket 0 (nothing is
+    // current) forgets the place. A report about an earlier play is ignored.
+    void SavePosition(uint64_t ticket, int64_t position);
+    // Code 8, at a start without files: the entry of the queue where the last run left
+    // off is sent to be shown paused at its position. Nothing when no place is stored
+    // or its entry has left the queue.
+    void Resume();
     // The ticket of the last NowPlaying sent.
     uint64_t LastTicket() const { return lastTicket; }
 

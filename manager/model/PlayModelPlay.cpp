@@ -125,7 +125,7 @@ void PlayModel::SelectCurrent(size_t index)
     if (wasActive && oldItemId != curItemId) RedrawItemRows(oldItemId);
 }
 
-void PlayModel::SendNowPlaying(const PlayItem* item)
+void PlayModel::SendNowPlaying(const PlayItem* item, bool paused, int64_t at)
 {
     if (!item) {
         host.PostPlay(nullptr);
@@ -138,6 +138,8 @@ void PlayModel::SendNowPlaying(const PlayItem* item)
     playing->path = item->path;
     playing->title = item->title;
     playing->ticket = ++lastTicket;
+    playing->paused = paused;
+    playing->at = at;
     host.PostPlay(std::move(playing));
 }
 
@@ -232,4 +234,44 @@ void PlayModel::SetCurrentDuration(uint64_t ticket, int64_t duration)
     item.duration = duration;
     RedrawItemRows(curItemId);
     store->SetItemDuration(item);
+}
+
+void PlayModel::SavePosition(uint64_t ticket, int64_t position)
+{
+    if (ticket == 0) {
+        store->SaveResume(0, std::wstring(), 0);
+        return;
+    }
+    if (ticket != lastTicket) return;
+    PlayList* queue = FindList(QUEUE_LIST_ID);
+    if (!queue || curIndex >= queue->Count() || !Stored(*queue)) return;
+    const PlayEntry& entry = queue->At(curIndex);
+    if (entry.item->id != curItemId || entry.linkId == 0) return;
+    store->SaveResume(entry.linkId, entry.item->path, position);
+}
+
+void PlayModel::Resume()
+{
+    int32_t linkId = 0;
+    int64_t position = 0;
+    std::wstring path;
+    if (!store->LoadResume(linkId, path, position)) return;
+    PlayList* queue = GetList(QUEUE_LIST_ID);
+    if (!queue || queue->Empty()) return;
+    size_t index = queue->Count();
+    for (size_t i = 0; i < queue->Count(); ++i) {
+        if (queue->At(i).linkId == linkId && queue->At(i).item->path == path) {
+            index = i;
+            break;
+        }
+    }
+    if (index == queue->Count()) return;
+    const PlayItem& item = *queue->At(index).item;
+    // A place outside the item (the file was cut, the entry's stretch changed) shows
+    // it at its begin.
+    if (position < item.begin || (item.end > 0 && position >= item.end)) position = item.begin;
+    failedInRow = 0;
+    SendNowPlaying(&item, true, position);
+    SelectCurrent(index);
+    RebuildShuffle();
 }
