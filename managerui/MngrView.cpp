@@ -27,6 +27,7 @@ void CMngrView::SwitchTo(uint32_t listId)
     if (shownList_) {
         ListView_SetItemCount(hwnd_, static_cast<int>(shownList_->Count()));
         lastSortKey_ = -1;
+        ShowSortMark(-1, true);
     }
 }
 
@@ -34,6 +35,24 @@ void CMngrView::SetRowCount(size_t count)
 {
     ListView_SetItemCountEx(hwnd_, static_cast<int>(count), LVSICF_NOSCROLL);
     lastSortKey_ = -1;
+    ShowSortMark(-1, true);
+}
+
+void CMngrView::ShowSortMark(int column, bool ascending)
+{
+    HWND header = ListView_GetHeader(hwnd_);
+    if (!header) return;
+    const int count = Header_GetItemCount(header);
+    for (int i = 0; i < count; ++i) {
+        HDITEMW item = {};
+        item.mask = HDI_FORMAT;
+        if (!Header_GetItem(header, i, &item)) continue;
+        int format = item.fmt & ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (i == column) format |= ascending ? HDF_SORTUP : HDF_SORTDOWN;
+        if (format == item.fmt) continue;
+        item.fmt = format;
+        Header_SetItem(header, i, &item);
+    }
 }
 
 void CMngrView::ForgetList()
@@ -297,7 +316,7 @@ void CMngrView::OnEndLabelEdit(const NMLVDISPINFOW& info)
 
 void CMngrView::OnColumnClick(int column)
 {
-    static const int kKeys[ColumnCount] = {SortTitle, SortItemId, SortAlbum, SortAlbum, SortArtist, -1};
+    static const int kKeys[ColumnCount] = {SortTitle, SortItemId, SortAlbum, SortAlbum, SortArtist, SortDuration};
     if (column < 0 || column >= ColumnCount || kKeys[column] < 0) return;
     const int key = kKeys[column];
     const int previous = lastSortKey_;
@@ -312,10 +331,13 @@ void CMngrView::OnColumnClick(int column)
     }
     // The list is sorted in memory also when the store fails to keep the new order, so
     // the rows and the current entry follow it either way.
-    model.SortList(listId, key, key != previous);
+    const bool ascending = key != previous;
+    model.SortList(listId, key, ascending);
     SwitchTo(listId);
     if (currentKey != 0 && shownList_ && shownList_->id == QUEUE_LIST_ID) model.ResyncCurrent(currentKey, *shownList_);
-    lastSortKey_ = key == previous ? -1 : key;
+    lastSortKey_ = ascending ? key : -1;
+    // The header shows the column and the direction until the list changes again.
+    ShowSortMark(column, ascending);
 }
 
 LRESULT CMngrView::WindowProc(UINT msg, WPARAM wp, LPARAM lp)

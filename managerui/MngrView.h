@@ -46,6 +46,8 @@ public:
     PlayList* ShownList() const { return shownList_; }
     // The sort key of the last header click that sorted ascending, -1 otherwise.
     int LastSortKey() const { return lastSortKey_; }
+    // Marks the header of the sorted column with the direction; -1 clears the mark.
+    void ShowSortMark(int column, bool ascending);
 
     // Shows another list: all rows go, the model's list comes in, the sort key is forgotten.
     void SwitchTo(uint32_t listId);

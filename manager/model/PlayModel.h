@@ -24,6 +24,7 @@ enum SortKey : int {
     SortAlbum = 3,
     SortArtist = 4,
     SortItemId = 6,
+    SortDuration = 7,  // by length, as numbers; unmeasured lengths (0) first
 };
 
 class PlayModel {

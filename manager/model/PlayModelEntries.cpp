@@ -82,6 +82,10 @@ SortRow MakeRow(const PlayItem& item, size_t index, int key)
             row.first = MakeSortText(item.artist);
             row.second = MakeSortText(item.title);
             break;
+        case SortDuration:
+            row.number = item.duration;
+            row.second = MakeSortText(item.title);
+            break;
         default:
             row.number = item.id;
             break;

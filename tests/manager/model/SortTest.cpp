@@ -1,4 +1,4 @@
-// Sorting a list by its items' texts, track numbers and ids.
+// Sorting a list by its items' texts, track numbers, lengths and ids.
 #include "manager/model/ModelFixture.h"
 
 namespace {
@@ -8,12 +8,13 @@ struct Song {
     const wchar_t* album;
     const wchar_t* artist;
     uint32_t track;
+    int64_t seconds;  // 0: not measured
 };
 
 // Stored in this order, so item ids ascend in it.
 const Song Songs[] = {
-    {L"delta", L"Blue", L"zed", 2}, {L"Alpha", L"blue", L"Amy", 1}, {L"charlie", L"Red", L"amy", 1},
-    {L"bravo", L"Blue", L"Zed", 1}, {L"echo", L"", L"", 0},
+    {L"delta", L"Blue", L"zed", 2, 600}, {L"Alpha", L"blue", L"Amy", 1, 70}, {L"charlie", L"Red", L"amy", 1, 9},
+    {L"bravo", L"Blue", L"Zed", 1, 70},  {L"echo", L"", L"", 0, 0},
 };
 
 struct SortCase {
@@ -34,6 +35,7 @@ protected:
             entry.item->album = song.album;
             entry.item->artist = song.artist;
             entry.item->track = song.track;
+            entry.item->duration = song.seconds * 10000000;
             entries.push_back(entry);
         }
         model->AppendEntries(entries, list->id);
@@ -71,7 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SortCase{"ArtistDescending", SortArtist, false, L"delta bravo charlie Alpha echo"},
                       SortCase{"ItemIdAscending", SortItemId, true, L"delta Alpha charlie bravo echo"},
                       SortCase{"ItemIdDescending", SortItemId, false, L"echo bravo charlie Alpha delta"},
-                      SortCase{"OtherKeysSortById", 0, true, L"delta Alpha charlie bravo echo"}),
+                      SortCase{"OtherKeysSortById", 0, true, L"delta Alpha charlie bravo echo"},
+                      // 0:09 before 1:10 before 10:00, as numbers and not as texts; equal
+                      // lengths by title; an unmeasured length first.
+                      SortCase{"DurationAscending", SortDuration, true, L"echo charlie Alpha bravo delta"},
+                      SortCase{"DurationDescending", SortDuration, false, L"delta bravo Alpha charlie echo"}),
     [](const ::testing::TestParamInfo<SortCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ModelTest, SortingThePlayingQueueKeepsItsLinksAndFindsTheCurrentEntry)
