@@ -87,8 +87,9 @@ TEST(QuickSearchMatching, TypingAndErasingGiveWhatAFreshSearchGives)
         typing.SetText(list, text);
         EXPECT_EQ(typing.Entries(), fresh(text)) << static_cast<int>(wcslen(text));
     }
-    EXPECT_EQ(typing.RowOf(3), 0);
-    EXPECT_EQ(typing.RowOf(0), -1);
+    // "bc": the rows show entries 0 and 3.
+    EXPECT_EQ(typing.RowOf(3), 1);
+    EXPECT_EQ(typing.RowOf(1), -1);
 }
 
 class QuickSearchTest : public MngrUiTest {
@@ -163,13 +164,15 @@ TEST_F(QuickSearchTest, CtrlFFiltersAndTheRowCommandsActOnTheRowsShown)
 
     Type(Box(), L"BEATLES");
     EXPECT_EQ(Rows(), L"Yesterday Help Ticket to Ride");
-    Type(Box(), L" t");
+    Type(Box(), L" d");
     EXPECT_EQ(Rows(), L"Yesterday Ticket to Ride");
 
     // Delete the second row shown: the entry it shows goes, and the rows follow.
     Select({1});
     Key(VK_DELETE);
     EXPECT_EQ(ListTitles(other), L"Caf\u00e9 del Mar Yesterday \u041c\u043e\u0441\u043a\u0432\u0430 Help Something");
+    // The search box keeps the focus while the rows change.
+    EXPECT_EQ(Focus(), Box());
     EXPECT_EQ(Rows(), L"Yesterday");
 
     // Rows the model adds are shown when they match.
