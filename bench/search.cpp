@@ -29,14 +29,17 @@ using bench::Now;
 // Texts like a music collection's, with a few accented and non-Latin names among them.
 void Fill(PlayList& list, size_t count)
 {
-    static const wchar_t* const kWords[] = {L"Love", L"Night", L"Caf\u00e9", L"Dream", L"Blue", L"\u041d\u043e\u0447\u044c",
-                                            L"Heart", L"Fire", L"\u039f\u03b4\u03cc\u03c2", L"River", L"Song", L"Time"};
+    static const wchar_t* const kWords[] = {L"Love",  L"Night", L"Caf\u00e9",
+                                            L"Dream", L"Blue",  L"\u041d\u043e\u0447\u044c",
+                                            L"Heart", L"Fire",  L"\u039f\u03b4\u03cc\u03c2",
+                                            L"River", L"Song",  L"Time"};
     constexpr size_t kWordCount = sizeof(kWords) / sizeof(kWords[0]);
     list.Reserve(count);
     for (size_t i = 0; i < count; ++i) {
         auto item = std::make_unique<PlayItem>();
         const size_t t = (i * 2654435761u) % count;
-        item->title = std::wstring(kWords[t % kWordCount]) + L" " + kWords[(t / 7) % kWordCount] + L" " + std::to_wstring(t);
+        item->title =
+            std::wstring(kWords[t % kWordCount]) + L" " + kWords[(t / 7) % kWordCount] + L" " + std::to_wstring(t);
         item->artist = L"Artist " + std::to_wstring(i % 3000);
         item->album = std::wstring(kWords[(i / 12) % kWordCount]) + L" Album " + std::to_wstring(i % 10000);
         item->path = L"C:\\Users\\someone\\Music\\Artist " + std::to_wstring(i % 3000) + L"\\Album " +

@@ -28,7 +28,13 @@ std::vector<int32_t> CMngrFrm::DefaultColumnWidths()
 }
 
 CMngrFrm::CMngrFrm(CMngrThr& thread, MngrFrmSlot& slot, AppServices* app)
-    : thread_(thread), slot_(slot), app_(app), tabs_(thread, *this), view_(thread, *this), transfer_(*this), search_(*this)
+    : thread_(thread),
+      slot_(slot),
+      app_(app),
+      tabs_(thread, *this),
+      view_(thread, *this),
+      transfer_(*this),
+      search_(*this)
 {
     // The default rectangle is centred on the player's monitor; a stored one is moved
     // into that monitor's work area without changing its size.

@@ -30,8 +30,8 @@ TextFold TextFold::FromSystem()
         units[unit - 1] = IsSurrogate(unit) ? L'a' : static_cast<wchar_t>(unit);
     std::wstring lower(units.size(), L'\0');
     if (LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, units.data(), static_cast<int>(units.size()),
-                      lower.data(), static_cast<int>(lower.size()), nullptr, nullptr, 0) !=
-        static_cast<int>(units.size()))
+                      lower.data(), static_cast<int>(lower.size()), nullptr, nullptr,
+                      0) != static_cast<int>(units.size()))
         return TextFold();
     auto lowerOf = [&](wchar_t unit) { return unit == 0 ? unit : lower[static_cast<uint16_t>(unit) - 1]; };
 

@@ -120,8 +120,8 @@ protected:
 TEST_F(QuickSearchTest, TypingInTheListGoesToTheNextTitleThatBeginsSo)
 {
     MakeQueue();
-    const uint32_t other = MakeList(L"Other", {{L"Alpha"}, {L"beta"}, {L"\u00c9mile"}, {L"Bravo"}, {L"Charlie"},
-                                               {L"\u00e9migr\u00e9"}});
+    const uint32_t other =
+        MakeList(L"Other", {{L"Alpha"}, {L"beta"}, {L"\u00c9mile"}, {L"Bravo"}, {L"Charlie"}, {L"\u00e9migr\u00e9"}});
     OpenWindow();
     ShowList(other);
     Select({0});
@@ -150,14 +150,15 @@ TEST_F(QuickSearchTest, TypingWrapsAroundToTheTop)
 TEST_F(QuickSearchTest, CtrlFFiltersAndTheRowCommandsActOnTheRowsShown)
 {
     MakeQueue();
-    const uint32_t other = MakeList(L"Other", {
-                                                  {L"Caf\u00e9 del Mar", L"Chillout", L"Various"},
-                                                  {L"Yesterday", L"Help!", L"The Beatles"},
-                                                  {L"\u041c\u043e\u0441\u043a\u0432\u0430", L"", L"\u041a\u0438\u043d\u043e"},
-                                                  {L"Help", L"Help!", L"The Beatles"},
-                                                  {L"Something"},
-                                                  {L"Ticket to Ride", L"Help!", L"The Beatles"},
-                                              });
+    const uint32_t other =
+        MakeList(L"Other", {
+                               {L"Caf\u00e9 del Mar", L"Chillout", L"Various"},
+                               {L"Yesterday", L"Help!", L"The Beatles"},
+                               {L"\u041c\u043e\u0441\u043a\u0432\u0430", L"", L"\u041a\u0438\u043d\u043e"},
+                               {L"Help", L"Help!", L"The Beatles"},
+                               {L"Something"},
+                               {L"Ticket to Ride", L"Help!", L"The Beatles"},
+                           });
     OpenWindow();
     ShowList(other);
     OpenFind();
