@@ -1,7 +1,7 @@
 // Quick search in the manager: the time each keystroke of a typed search takes to find
 // the rows of a list of 100,000 and of 1,000,000 entries, next to a floor measured in
 // the same run: a bare scan with wcsstr of the same words over keys folded beforehand
-// (every entry's title, artist, album and file name in lower case, joined), with no
+// (every entry's title, artist, album and file name folded and joined), with no
 // folding and no narrowing. Each keystroke runs in several rounds; a keystroke's figure
 // is its median, and the figure printed is the slowest keystroke's:
 //   @result search_100k <ms> <floor ms> 50 ms abs
@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
-#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -80,14 +79,6 @@ double Median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-std::wstring Lower(std::wstring_view text)
-{
-    std::wstring out(text);
-    for (wchar_t& c : out)
-        c = static_cast<wchar_t>(std::towlower(c));
-    return out;
-}
-
 struct Figures {
     double slowest = 0;       // the slowest keystroke's median, ms
     double median = 0;        // the median keystroke's median, ms
@@ -103,14 +94,14 @@ Figures Measure(size_t count, int rounds)
     const TextFold fold = TextFold::FromSystem();
     const std::vector<std::wstring> texts = Keystrokes();
 
-    // The floor's keys, folded beforehand (accents are left on: only the scan counts).
+    // The floor's keys, folded beforehand with the same fold.
     std::vector<std::wstring> keys;
     keys.reserve(count);
     for (const PlayEntry& entry : list) {
         const PlayItem& item = *entry.item;
         const size_t slash = item.path.find_last_of(L'\\');
-        keys.push_back(Lower(item.title) + L"\x1" + Lower(item.artist) + L"\x1" + Lower(item.album) + L"\x1" +
-                       Lower(std::wstring_view(item.path).substr(slash + 1)));
+        keys.push_back(fold.Folded(item.title) + L"\x1" + fold.Folded(item.artist) + L"\x1" + fold.Folded(item.album) +
+                       L"\x1" + fold.Folded(std::wstring_view(item.path).substr(slash + 1)));
     }
 
     std::vector<std::vector<double>> times(texts.size()), floors(texts.size());

@@ -47,15 +47,19 @@ std::vector<std::wstring> RowFilter::Words(const TextFold& fold, std::wstring_vi
 
 bool RowFilter::Matches(const PlayItem& item)
 {
-    key_.clear();
-    fold_.AppendFolded(item.title, key_);
-    key_.push_back(kFieldBreak);
-    fold_.AppendFolded(item.artist, key_);
-    key_.push_back(kFieldBreak);
-    fold_.AppendFolded(item.album, key_);
-    key_.push_back(kFieldBreak);
-    fold_.AppendFolded(FileName(item.path), key_);
-    const std::wstring_view key(key_);
+    const std::wstring_view name = FileName(item.path);
+    // A unit folds to two at most; three breaks between the four texts.
+    const size_t most = 2 * (item.title.size() + item.artist.size() + item.album.size() + name.size()) + 3;
+    if (key_.size() < most) key_.resize(most);
+    wchar_t* const start = key_.data();
+    wchar_t* out = fold_.FoldInto(item.title, start);
+    *out++ = kFieldBreak;
+    out = fold_.FoldInto(item.artist, out);
+    *out++ = kFieldBreak;
+    out = fold_.FoldInto(item.album, out);
+    *out++ = kFieldBreak;
+    out = fold_.FoldInto(name, out);
+    const std::wstring_view key(start, static_cast<size_t>(out - start));
     for (const std::wstring& word : words_) {
         if (key.find(word) == std::wstring_view::npos) return false;
     }

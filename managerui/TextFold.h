@@ -37,6 +37,18 @@ public:
             if (to > 0xFFFF) out.push_back(static_cast<wchar_t>(to >> 16));
         }
     }
+    // Writes the folded text from out on, which has room for two units per unit of
+    // text; returns the end of what it wrote.
+    wchar_t* FoldInto(std::wstring_view text, wchar_t* out) const
+    {
+        for (const wchar_t unit : text) {
+            const uint32_t to = table_[static_cast<uint16_t>(unit)];
+            if (to == 0) continue;
+            *out++ = static_cast<wchar_t>(to & 0xFFFF);
+            if (to > 0xFFFF) *out++ = static_cast<wchar_t>(to >> 16);
+        }
+        return out;
+    }
     std::wstring Folded(std::wstring_view text) const
     {
         std::wstring out;
