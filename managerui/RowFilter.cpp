@@ -7,14 +7,11 @@
 namespace {
 
 // Words are separated by spaces of any kind (the fold makes most of them a plain
-// space) and control characters, which also separate the texts of an entry's key.
+// space) and control characters.
 bool IsSeparator(wchar_t unit)
 {
     return unit <= L' ' || unit == 0x3000;
 }
-
-// The texts of an entry's key are joined with this, which no word holds.
-constexpr wchar_t kFieldBreak = L'\x1';
 
 std::wstring_view FileName(const std::wstring& path)
 {
@@ -47,21 +44,29 @@ std::vector<std::wstring> RowFilter::Words(const TextFold& fold, std::wstring_vi
 
 bool RowFilter::Matches(const PlayItem& item)
 {
-    const std::wstring_view name = FileName(item.path);
-    // A unit folds to two at most; three breaks between the four texts.
-    const size_t most = 2 * (item.title.size() + item.artist.size() + item.album.size() + name.size()) + 3;
+    // The texts are folded only as far as the words need them: most entries a short
+    // text finds are found in their title.
+    const std::wstring_view texts[] = {item.title, item.artist, item.album, FileName(item.path)};
+    constexpr size_t kTexts = sizeof(texts) / sizeof(texts[0]);
+    size_t most = 0;
+    for (const std::wstring_view text : texts)
+        most += 2 * text.size();  // a unit folds to two at most
     if (key_.size() < most) key_.resize(most);
-    wchar_t* const start = key_.data();
-    wchar_t* out = fold_.FoldInto(item.title, start);
-    *out++ = kFieldBreak;
-    out = fold_.FoldInto(item.artist, out);
-    *out++ = kFieldBreak;
-    out = fold_.FoldInto(item.album, out);
-    *out++ = kFieldBreak;
-    out = fold_.FoldInto(name, out);
-    const std::wstring_view key(start, static_cast<size_t>(out - start));
+    std::wstring_view folded[kTexts];
+    size_t foldedCount = 0;
+    wchar_t* free = key_.data();
     for (const std::wstring& word : words_) {
-        if (key.find(word) == std::wstring_view::npos) return false;
+        bool found = false;
+        for (size_t i = 0; i < kTexts && !found; ++i) {
+            if (i == foldedCount) {
+                wchar_t* end = fold_.FoldInto(texts[i], free);
+                folded[i] = std::wstring_view(free, static_cast<size_t>(end - free));
+                free = end;
+                ++foldedCount;
+            }
+            found = folded[i].find(word) != std::wstring_view::npos;
+        }
+        if (!found) return false;
     }
     return true;
 }

@@ -58,5 +58,5 @@ private:
     std::wstring text_;
     std::vector<std::wstring> words_;
     std::vector<Step> steps_;
-    std::wstring key_;  // room for the folded texts of the entry being looked at
+    std::wstring key_;  // room for the folded texts of the entry looked at
 };
