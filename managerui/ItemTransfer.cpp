@@ -79,9 +79,9 @@ UniqueGlobal CItemTransfer::WriteSelectedRows() const
     const PlayList* shown = view.ShownList();
     if (!shown) return UniqueGlobal();
     std::vector<ItemRecord> records;
-    for (int row : view.SelectedRows()) {
-        if (row >= 0 && static_cast<size_t>(row) < shown->Count())
-            records.push_back(ItemRecordOf(*shown->At(row).item));
+    for (const int32_t entry : view.SelectedEntries()) {
+        if (entry >= 0 && static_cast<size_t>(entry) < shown->Count())
+            records.push_back(ItemRecordOf(*shown->At(static_cast<size_t>(entry)).item));
     }
     if (records.empty()) return UniqueGlobal();
     size_t size = 0;
@@ -103,11 +103,11 @@ bool CItemTransfer::BlockIsSelection(const uint8_t* data, size_t size) const
     if (!ReadItemBlock(data, size, records)) return false;
     CMngrView& view = site_.View();
     const PlayList* shown = view.ShownList();
-    const std::vector<int> rows = view.SelectedRows();
-    if (!shown || rows.size() != records.size()) return false;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i] < 0 || static_cast<size_t>(rows[i]) >= shown->Count()) return false;
-        const ItemRecord own = ItemRecordOf(*shown->At(rows[i]).item);
+    const std::vector<int32_t> entries = view.SelectedEntries();
+    if (!shown || entries.size() != records.size()) return false;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i] < 0 || static_cast<size_t>(entries[i]) >= shown->Count()) return false;
+        const ItemRecord own = ItemRecordOf(*shown->At(static_cast<size_t>(entries[i])).item);
         const ItemRecord& got = records[i];
         if (own.id != got.id || own.track != got.track || own.begin != got.begin || own.end != got.end ||
             own.path != got.path)

@@ -128,7 +128,8 @@ bool CItemTransfer::AddItems(HGLOBAL block, DWORD effect, const POINT* tabsClien
         if (onTab && (!toTab || target == current)) return false;
         if (!toTab) target = current;
     }
-    if (!toTab) pos = view.insertMark_ >= 0 ? view.insertMark_ : view.RowCount();
+    // The mark is between rows; while searching, the rows' entries say where in the list.
+    if (!toTab) pos = static_cast<int>(view.EntryBeforeRow(view.insertMark_ >= 0 ? view.insertMark_ : view.RowCount()));
 
     // The current entry is found again by its key once the queue has changed.
     uint32_t currentKey = 0;
@@ -145,10 +146,10 @@ bool CItemTransfer::AddItems(HGLOBAL block, DWORD effect, const POINT* tabsClien
         // re-pointed to the target at the position by InsertEntries.
         std::vector<PlayEntry> moved;
         std::vector<size_t> indices;
-        for (int row : view.SelectedRows()) {
-            indices.push_back(static_cast<size_t>(row));
-            moved.push_back(shown->At(static_cast<size_t>(row)));
-            if (row < pos) --pos;
+        for (const int32_t entry : view.SelectedEntries()) {
+            indices.push_back(static_cast<size_t>(entry));
+            moved.push_back(shown->At(static_cast<size_t>(entry)));
+            if (entry < pos) --pos;
         }
         const bool leavesQueue = shown->id == QUEUE_LIST_ID && target != QUEUE_LIST_ID;
         if (leavesQueue) {
@@ -174,7 +175,7 @@ bool CItemTransfer::AddItems(HGLOBAL block, DWORD effect, const POINT* tabsClien
     } else {
         std::vector<PlayEntry> entries = ReadEntries(block);
         if (entries.empty()) return false;
-        if (!toTab && pos < view.RowCount())
+        if (!toTab && static_cast<size_t>(pos) < shown->Count())
             model.InsertEntries(entries, target, pos);
         else
             model.AppendEntries(entries, target);

@@ -28,7 +28,13 @@ std::vector<int32_t> CMngrFrm::DefaultColumnWidths()
 }
 
 CMngrFrm::CMngrFrm(CMngrThr& thread, MngrFrmSlot& slot, AppServices* app)
-    : thread_(thread), slot_(slot), app_(app), tabs_(thread, *this), view_(thread, *this), transfer_(*this)
+    : thread_(thread),
+      slot_(slot),
+      app_(app),
+      tabs_(thread, *this),
+      view_(thread, *this),
+      transfer_(*this),
+      search_(*this)
 {
     // The default rectangle is centred on the player's monitor; a stored one is moved
     // into that monitor's work area without changing its size.
@@ -75,6 +81,8 @@ LRESULT CMngrFrm::OnCreate(LPARAM lp)
     if (uiFont_) ::SendMessageW(tabs, WM_SETFONT, reinterpret_cast<WPARAM>(uiFont_.get()), TRUE);
 
     if (!CreateList()) return -1;
+    if (!search_.Create(tabs)) return -1;
+    if (uiFont_) search_.SetFont(uiFont_.get(), false);
     // Made for the monitor of the player; a window that opened on another one is made
     // for its own.
     if (const UINT dpi = DpiOfWindow(hwnd_); dpi != dpi_) OnDpiChanged(dpi, ScaleRectSizeForDpi(savedRect_, dpi, dpi_));
@@ -146,6 +154,30 @@ void CMngrFrm::RefreshListView(uint32_t listId, size_t count)
 void CMngrFrm::AddListTab(uint32_t listId, const std::wstring& name)
 {
     tabs_.AddTab(listId, name);
+}
+
+void CMngrFrm::SearchEnded()
+{
+    EndSearch();
+}
+
+void CMngrFrm::EndSearch()
+{
+    // The box's text goes first, so the list is whole again when the box hides.
+    if (!search_.GetText().empty()) search_.SetText(std::wstring());
+    view_.SetSearch(std::wstring());
+    if (IsWindowVisible(search_.hwnd_)) {
+        ::ShowWindow(search_.hwnd_, SW_HIDE);
+        tabs_.Layout();
+    }
+    SetFocus(view_.hwnd_);
+}
+
+void CMngrFrm::LeaveSearchBox()
+{
+    SetFocus(view_.hwnd_);
+    if (ListView_GetNextItem(view_.hwnd_, -1, LVNI_SELECTED) < 0 && view_.RowCount() > 0)
+        ListView_SetItemState(view_.hwnd_, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
 
 void CMngrFrm::OnSize(int width, int height)
@@ -244,6 +276,13 @@ LRESULT CMngrFrm::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
             return 0;
         case WM_NOTIFY:
             return OnNotify(*reinterpret_cast<const NMHDR*>(lp));
+        case WM_COMMAND:
+            // The search box's text changed (passed on by the tab control, its parent).
+            if (lp && reinterpret_cast<HWND>(lp) == search_.hwnd_) {
+                if (HIWORD(wp) == EN_CHANGE) view_.SetSearch(search_.GetText());
+                return 0;
+            }
+            break;
         case WM_APPMSG: {
             AppMsg<ToManagerFrame> received(wp, lp);
             if (received.Code() == ToManagerFrame::ShowCurrent) view_.ShowCurrent();

@@ -9,6 +9,7 @@
 #include "managerui/ItemTransfer.h"
 #include "managerui/MngrTab.h"
 #include "managerui/MngrView.h"
+#include "managerui/SearchBox.h"
 
 #include <cstdint>
 #include <string>
@@ -24,7 +25,7 @@ struct MngrFrmSlot {
     CMngrFrm* frame = nullptr;
 };
 
-class CMngrFrm : public CFrameWnd, public TabHost, public MngrViewHost, public TransferSite {
+class CMngrFrm : public CFrameWnd, public TabHost, public MngrViewHost, public TransferSite, public SearchBoxHost {
 public:
     // Control id of the tab control, the framework's first pane.
     static constexpr UINT kTabsId = 59648;
@@ -51,9 +52,14 @@ public:
     bool QueueTabRect(RECT& screen) const override;
     void RunCommand(UINT id) override;
     void OpenFileLocation(const std::wstring& path) override;
+    void SearchEnded() override;
     CMngrThr& Thread() override { return thread_; }
     CMngrView& View() override { return view_; }
     CMngrTab& Tabs() override { return tabs_; }
+    // SearchBoxHost.
+    void EndSearch() override;
+    void LeaveSearchBox() override;
+    CSearchBox& SearchBox() { return search_; }
 
     // The item list, then the tabs, then the window's own commands.
     bool OnCmdMsg(UINT id, CCmdUI* ui) override;
@@ -116,6 +122,8 @@ private:
     void OnForwardWhenCurrent(UINT id);
     void OnForward(UINT id);
     void OnWebsite(UINT id);
+    // Find (Ctrl+F): the search box appears above the list with the focus.
+    void OnFind(UINT id);
     void OnCopy(UINT id);
     void OnCut(UINT id);
     void OnPaste(UINT id);
@@ -134,6 +142,7 @@ private:
     CMngrTab tabs_;
     CMngrView view_;
     CItemTransfer transfer_;
+    CSearchBox search_;
     UINT dpi_ = kDesignDpi;
     GdiObject<HFONT> uiFont_;    // the menu font, on the tabs
     GdiObject<HFONT> listFont_;  // the icon-title font, the list's

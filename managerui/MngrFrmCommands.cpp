@@ -27,6 +27,7 @@ const CommandEntry<CMngrFrm> CMngrFrm::CommandTable::entries[] = {
     {ID_EDIT_COPY, ID_EDIT_COPY, &CMngrFrm::OnCopy, &CMngrFrm::OnUpdateHasSelection},
     {ID_EDIT_CUT, ID_EDIT_CUT, &CMngrFrm::OnCut, &CMngrFrm::OnUpdateHasSelection},
     {ID_EDIT_PASTE, ID_EDIT_PASTE, &CMngrFrm::OnPaste, &CMngrFrm::OnUpdatePaste},
+    {ID_EDIT_FIND, ID_EDIT_FIND, &CMngrFrm::OnFind, nullptr},
     {ID_SHOW_CONTROL, ID_SHOW_CONTROL, &CMngrFrm::OnShowControl, &CMngrFrm::OnUpdateShowControl},
     {ID_PLAY_STOP, ID_PLAY_STOP, &CMngrFrm::OnForwardWhenCurrent, &CMngrFrm::OnUpdateHasCurrent},
     {ID_PLAY_NEXT, ID_PLAY_PREVIOUS, &CMngrFrm::OnForwardWhenCurrent, &CMngrFrm::OnUpdateHasCurrent},
@@ -147,4 +148,15 @@ void CMngrFrm::OnUpdateHasSelection(CCmdUI& ui)
 void CMngrFrm::OnUpdatePaste(CCmdUI& ui)
 {
     ui.Enable(transfer_.CanPaste());
+}
+
+void CMngrFrm::OnFind(UINT)
+{
+    if (!search_.hwnd_) return;
+    if (!IsWindowVisible(search_.hwnd_)) {
+        ::ShowWindow(search_.hwnd_, SW_SHOW);
+        tabs_.Layout();
+    }
+    SetFocus(search_.hwnd_);
+    search_.SetSel(0, -1);
 }

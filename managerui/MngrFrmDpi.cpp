@@ -24,6 +24,10 @@ void CMngrFrm::ApplyFonts()
         ::SendMessageW(tabs, WM_SETFONT, reinterpret_cast<WPARAM>(uiFont_.get()), TRUE);
     if (view_.hwnd_ && listFont_)
         ::SendMessageW(view_.hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(listFont_.get()), TRUE);
+    if (search_.hwnd_ && uiFont_) {
+        search_.SetFont(uiFont_.get());
+        tabs_.Layout();
+    }
 }
 
 void CMngrFrm::LoadSmallIcon()

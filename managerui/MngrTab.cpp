@@ -4,6 +4,7 @@
 #include "manager/Protocol.h"
 #include "manager/model/PlayModel.h"
 #include "managerui/LabelEdit.h"
+#include "managerui/SearchBox.h"
 #include "res/resource.h"
 #include "settings/Strings.h"
 
@@ -268,6 +269,14 @@ void CMngrTab::Layout()
     GetClientRect(hwnd_, &client);
     RECT display = {0, 0, client.right, client.bottom};
     AdjustRect(false, display);
+    HWND box = GetDlgItem(hwnd_, CSearchBox::kId);
+    if (box && IsWindowVisible(box)) {
+        const auto* search = dynamic_cast<const CSearchBox*>(CWnd::FromHandle(box));
+        const int height = search ? search->Height() : 0;
+        SetWindowPos(box, nullptr, display.left, display.top, display.right - display.left, height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        display.top += height;
+    }
     SetWindowPos(list, nullptr, display.left, display.top, display.right - display.left, display.bottom - display.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }

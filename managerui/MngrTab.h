@@ -49,6 +49,11 @@ public:
     // The list whose tab the context menu was last opened on.
     uint32_t MenuListId() const { return menuListId_; }
 
+    // Puts the item list in the display area, below the search box while that is
+    // shown: on every size change, when the tabs or their font change, which may change
+    // the display area too, and when the search box comes or goes.
+    void Layout();
+
     // New Playlist, Delete Playlist, Rename Playlist: runs (ui null) or updates (ui set);
     // false for other commands.
     bool OnCmdMsg(UINT id, CCmdUI* ui);
@@ -62,9 +67,6 @@ private:
     // Tab texts are read in buffers of this many characters, the terminator included.
     static constexpr int TextBuffer = 40;
 
-    // Puts the item list in the display area: on every size change, and when the tabs
-    // or their font change, which may change the display area too.
-    void Layout();
     void OnLButtonDown(POINT client);
     void OnMouseMove(POINT client);
     void OnLButtonUp();

@@ -5,9 +5,12 @@
 #include "manager/MngrThr.h"
 #include "manager/Protocol.h"
 #include "manager/model/PlayModel.h"
+#include "managerui/RowFilter.h"
+#include "managerui/TextFold.h"
 #include "res/resource.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cwchar>
 
 CMngrView::CMngrView(CMngrThr& thread, MngrViewHost& host) : thread_(thread), host_(host) {}
@@ -25,7 +28,7 @@ void CMngrView::SwitchTo(uint32_t listId)
     ListView_DeleteAllItems(hwnd_);
     shownList_ = thread_.Model().GetList(listId);
     if (shownList_) {
-        ListView_SetItemCount(hwnd_, static_cast<int>(shownList_->Count()));
+        ListView_SetItemCount(hwnd_, static_cast<int>(RefreshedRowCount()));
         lastSortKey_ = -1;
         ShowSortMark(-1, true);
     }
@@ -33,6 +36,7 @@ void CMngrView::SwitchTo(uint32_t listId)
 
 void CMngrView::SetRowCount(size_t count)
 {
+    if (Searching()) count = RefreshedRowCount();
     ListView_SetItemCountEx(hwnd_, static_cast<int>(count), LVSICF_NOSCROLL);
     lastSortKey_ = -1;
     ShowSortMark(-1, true);
@@ -55,6 +59,96 @@ void CMngrView::ShowSortMark(int column, bool ascending)
     }
 }
 
+const TextFold& CMngrView::Fold()
+{
+    if (!fold_) fold_ = std::make_unique<TextFold>(TextFold::FromSystem());
+    return *fold_;
+}
+
+RowFilter& CMngrView::Filter()
+{
+    if (!filter_) filter_ = std::make_unique<RowFilter>(Fold());
+    return *filter_;
+}
+
+bool CMngrView::Searching() const
+{
+    return filter_ && filter_->Active();
+}
+
+size_t CMngrView::RefreshedRowCount()
+{
+    if (!shownList_) return 0;
+    if (!Searching()) return shownList_->Count();
+    filter_->Refresh(*shownList_);
+    return filter_->Entries().size();
+}
+
+void CMngrView::SetSearch(const std::wstring& text)
+{
+    if (!shownList_) return;
+    if (!filter_ && text.empty()) return;
+    const int firstRow = FirstSelectedRow();
+    const bool hadSelection = firstRow >= 0;
+    const size_t keep = hadSelection ? EntryOfRow(firstRow) : 0;
+    Filter().SetText(*shownList_, text);
+    ClearSelection();
+    const size_t count = Searching() ? filter_->Entries().size() : shownList_->Count();
+    ListView_SetItemCountEx(hwnd_, static_cast<int>(count), 0);
+    const int row = hadSelection ? RowOfEntry(keep) : -1;
+    if (row >= 0) {
+        ListView_SetItemState(hwnd_, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        ListView_EnsureVisible(hwnd_, row, FALSE);
+    } else if (count > 0) {
+        ListView_EnsureVisible(hwnd_, 0, FALSE);
+    }
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+size_t CMngrView::EntryOfRow(int row) const
+{
+    if (row < 0) return SIZE_MAX;
+    if (!Searching()) return static_cast<size_t>(row);
+    const std::vector<uint32_t>& shown = filter_->Entries();
+    return static_cast<size_t>(row) < shown.size() ? shown[static_cast<size_t>(row)] : SIZE_MAX;
+}
+
+int CMngrView::RowOfEntry(size_t entry) const
+{
+    return Searching() ? filter_->RowOf(entry) : static_cast<int>(entry);
+}
+
+size_t CMngrView::EntryBeforeRow(int row) const
+{
+    if (!Searching()) return static_cast<size_t>(row);
+    const std::vector<uint32_t>& shown = filter_->Entries();
+    if (row >= 0 && static_cast<size_t>(row) < shown.size()) return shown[static_cast<size_t>(row)];
+    return shown.empty() ? (shownList_ ? shownList_->Count() : 0) : shown.back() + size_t{1};
+}
+
+std::vector<int32_t> CMngrView::SelectedEntries() const
+{
+    std::vector<int32_t> entries;
+    for (int row : SelectedRows())
+        entries.push_back(static_cast<int32_t>(EntryOfRow(row)));
+    return entries;
+}
+
+int CMngrView::FindTitle(int start, const std::wstring& text)
+{
+    const int count = RowCount();
+    if (!shownList_ || count <= 0) return -1;
+    const std::wstring prefix = Fold().Folded(text);
+    if (prefix.empty()) return -1;
+    if (start < 0 || start >= count) start = 0;
+    for (int n = 0; n < count; ++n) {
+        const int row = (start + n) % count;
+        const size_t entry = EntryOfRow(row);
+        if (entry < shownList_->Count() && fold_->StartsWith(shownList_->At(entry).item->title, prefix)) return row;
+    }
+    return -1;
+}
+
 void CMngrView::ForgetList()
 {
     shownList_ = nullptr;
@@ -66,11 +160,12 @@ void CMngrView::RedrawItemRows(int32_t itemId)
     if (!shownList_ || !hwnd_) return;
     // Rows out of sight are drawn afresh when they come into view: only the visible
     // page is looked at, so a long list costs nothing here.
-    const size_t count = shownList_->Count();
+    const size_t count = static_cast<size_t>(std::max(RowCount(), 0));
     const size_t top = static_cast<size_t>(ListView_GetTopIndex(hwnd_));
     const size_t end = std::min(count, top + static_cast<size_t>(ListView_GetCountPerPage(hwnd_)) + 1);
     for (size_t row = top; row < end; ++row) {
-        if (shownList_->At(row).item->id == itemId)
+        const size_t entry = EntryOfRow(static_cast<int>(row));
+        if (entry < shownList_->Count() && shownList_->At(entry).item->id == itemId)
             ListView_RedrawItems(hwnd_, static_cast<int>(row), static_cast<int>(row));
     }
 }
@@ -80,11 +175,12 @@ void CMngrView::ShowCurrent()
     PlayModel& model = thread_.Model();
     if (!shownList_ || !model.Active()) return;
     const int32_t current = model.CurItemId();
-    for (size_t row = 0; row < shownList_->Count(); ++row) {
-        if (shownList_->At(row).item->id == current) {
-            ListView_EnsureVisible(hwnd_, static_cast<int>(row), FALSE);
-            return;
-        }
+    for (size_t entry = 0; entry < shownList_->Count(); ++entry) {
+        if (shownList_->At(entry).item->id != current) continue;
+        const int row = RowOfEntry(entry);
+        if (row < 0) continue;
+        ListView_EnsureVisible(hwnd_, row, FALSE);
+        return;
     }
 }
 
@@ -150,10 +246,10 @@ void CMngrView::DurationText(int64_t duration, wchar_t* text, size_t size)
 void CMngrView::OnGetDispInfo(NMLVDISPINFOW& info)
 {
     LVITEMW& cell = info.item;
-    if (!(cell.mask & LVIF_TEXT) || !shownList_ || cell.iItem < 0 ||
-        static_cast<size_t>(cell.iItem) >= shownList_->Count())
-        return;
-    const PlayEntry& entry = shownList_->At(static_cast<size_t>(cell.iItem));
+    if (!(cell.mask & LVIF_TEXT) || !shownList_ || cell.iItem < 0 || cell.iItem >= RowCount()) return;
+    const size_t index = EntryOfRow(cell.iItem);
+    if (index >= shownList_->Count()) return;
+    const PlayEntry& entry = shownList_->At(index);
     const PlayItem& item = *entry.item;
     const size_t room = cell.cchTextMax > 0 ? static_cast<size_t>(cell.cchTextMax) : 0;
     // The control only reads the text, and only before the next notification.
@@ -195,8 +291,9 @@ LRESULT CMngrView::OnCustomDraw(NMLVCUSTOMDRAW& draw)
         case CDDS_PREPAINT:
             return CDRF_NOTIFYITEMDRAW;
         case CDDS_ITEMPREPAINT: {
-            const size_t row = draw.nmcd.dwItemSpec;
-            if (shownList_ && row < shownList_->Count() && shownList_->At(row).item->openFailed)
+            const auto row = static_cast<int>(draw.nmcd.dwItemSpec);
+            const size_t entry = shownList_ && row < RowCount() ? EntryOfRow(row) : SIZE_MAX;
+            if (shownList_ && entry < shownList_->Count() && shownList_->At(entry).item->openFailed)
                 draw.clrText = GetSysColor(COLOR_GRAYTEXT);
             return CDRF_DODEFAULT;
         }
@@ -225,11 +322,14 @@ bool CMngrView::OnNotify(const NMHDR& hdr, LRESULT& result)
         case LVN_ENDLABELEDITW:
             OnEndLabelEdit(reinterpret_cast<const NMLVDISPINFOW&>(hdr));
             return true;
-        case LVN_ODFINDITEMW:
-            // Typing letters finds nothing: the list holds no texts to search, and the
-            // answer 0 would select the first row on every typed character (Space too).
-            result = -1;
+        case LVN_ODFINDITEMW: {
+            // Typing in the list: the control gathers the typed text and asks for the
+            // next row whose title begins with it.
+            const auto& find = reinterpret_cast<const NMLVFINDITEMW&>(hdr);
+            const bool byText = (find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) && find.lvfi.psz;
+            result = byText ? FindTitle(find.iStart, find.lvfi.psz) : -1;
             return true;
+        }
         case NM_CUSTOMDRAW:
             result = OnCustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&hdr)));
             return true;
@@ -275,11 +375,16 @@ void CMngrView::OnKeyDown(WORD key)
             host_.RunCommand(ID_EDIT_CLEAR);
             break;
         case VK_ESCAPE:
-            // Esc first stops files still being added; only then does it close.
-            if (thread_.Adding())
+            // Esc first stops files still being added, then ends a search; only then
+            // does it close.
+            if (thread_.Adding()) {
                 thread_.CancelAdd();
-            else
+            } else if (Searching()) {
+                SetSearch(std::wstring());
+                host_.SearchEnded();
+            } else {
                 host_.RunCommand(ID_APP_EXIT_PLAYER);
+            }
             break;
         default:
             break;
@@ -304,9 +409,10 @@ void CMngrView::OnRightClick(int row)
 void CMngrView::OnEndLabelEdit(const NMLVDISPINFOW& info)
 {
     const LVITEMW& cell = info.item;
-    if (!cell.pszText || !shownList_ || cell.iItem < 0 || static_cast<size_t>(cell.iItem) >= shownList_->Count())
-        return;  // cancelled
-    PlayItem& item = *shownList_->At(static_cast<size_t>(cell.iItem)).item;
+    if (!cell.pszText || !shownList_ || cell.iItem < 0 || cell.iItem >= RowCount()) return;  // cancelled
+    const size_t entry = EntryOfRow(cell.iItem);
+    if (entry >= shownList_->Count()) return;
+    PlayItem& item = *shownList_->At(entry).item;
     if (item.title == cell.pszText) return;
     item.title = cell.pszText;
     thread_.Model().Store().RenameItemRow(item);

@@ -8,8 +8,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class RowFilter;
+class TextFold;
 
 class CMngrThr;
 class PlayList;
@@ -27,6 +31,8 @@ public:
     virtual void RunCommand(UINT id) = 0;
     // Opens the folder holding the file with the file selected.
     virtual void OpenFileLocation(const std::wstring& path) = 0;
+    // Esc in the list ended the search: the window puts its search box away.
+    virtual void SearchEnded() {}
 };
 
 class CMngrView : public CListCtrl {
@@ -61,9 +67,28 @@ public:
     // Shows no list any more: the model is about to free its lists.
     void ForgetList();
 
+    // Quick search: shows only the entries whose title, artist, album or file name hold
+    // every word of text, without regard to case or accents; an empty text shows all.
+    // The first selected entry stays selected when it is still shown.
+    void SetSearch(const std::wstring& text);
+    bool Searching() const;
+    // The row of the first entry, from row start on and wrapping around, whose title
+    // begins with text (case and accents aside); -1 when none. Typing in the list.
+    int FindTitle(int start, const std::wstring& text);
+
     int RowCount() const;
+    // Rows show entries of the shown list: all of them in order, or those a search
+    // finds. The entry of a row (SIZE_MAX for no row), and the row of an entry (-1 when
+    // it is not shown).
+    size_t EntryOfRow(int row) const;
+    int RowOfEntry(size_t entry) const;
+    // Where rows dropped before row go in the shown list: before the row's entry, or
+    // for the row count after the last shown entry.
+    size_t EntryBeforeRow(int row) const;
     // The selected rows, ascending.
     std::vector<int> SelectedRows() const;
+    // The entries of the selected rows, ascending.
+    std::vector<int32_t> SelectedEntries() const;
     void ClearSelection();
     // The Delete command: removes the selected rows from the shown list.
     void DeleteSelected();
@@ -111,6 +136,12 @@ private:
     void OnUpdateToggleExclude(CCmdUI& ui);
 
     int FirstSelectedRow() const;
+    // The fold and the search, made when first needed.
+    const TextFold& Fold();
+    RowFilter& Filter();
+    // The number of rows the shown list has now: its entries, or those the search finds
+    // again after a change of the list.
+    size_t RefreshedRowCount();
     // The row's title cell in client coordinates, widened by 2 pixels left and right.
     RECT RowLabelRect(int row) const;
     // Copies the client rectangle's pixels and flies them to the queue's tab.
@@ -120,4 +151,6 @@ private:
     MngrViewHost& host_;
     PlayList* shownList_ = nullptr;
     int lastSortKey_ = -1;
+    std::unique_ptr<TextFold> fold_;
+    std::unique_ptr<RowFilter> filter_;
 };

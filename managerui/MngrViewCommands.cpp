@@ -5,6 +5,7 @@
 #include "fw/GdiHolders.h"
 #include "manager/MngrThr.h"
 #include "manager/model/PlayModel.h"
+#include "managerui/RowFilter.h"
 #include "video/AniWnd.h"
 #include "res/resource.h"
 
@@ -75,7 +76,10 @@ void CMngrView::OnPlay(UINT)
 {
     const int k = FirstSelectedRow();
     if (k < 0 || !shownList_) return;
-    if (thread_.Model().PlayAt(*shownList_, static_cast<size_t>(k))) return;
+    // While searching, the queue is made of the rows found, not of the whole list.
+    // PlayAt changes only the queue, and does not read the rows when it plays the queue.
+    const std::vector<uint32_t>* only = Searching() ? &filter_->Entries() : nullptr;
+    if (thread_.Model().PlayAt(*shownList_, EntryOfRow(k), only)) return;
 
     // The queue was rebuilt from this list: the visible page flies into it.
     const int count = RowCount();
@@ -103,13 +107,14 @@ void CMngrView::OnQueue(UINT)
     if (shownList_->id == QUEUE_LIST_ID) {
         if (model.Active()) return;
         // The queue is cut down to the selected entries, which start playing.
+        const std::vector<int32_t> selected = SelectedEntries();
         std::vector<int32_t> others;
         size_t next = 0;
-        for (int row = 0; row < static_cast<int>(shownList_->Count()); ++row) {
-            if (next < rows.size() && rows[next] == row)
+        for (int32_t entry = 0; entry < static_cast<int32_t>(shownList_->Count()); ++entry) {
+            if (next < selected.size() && selected[next] == entry)
                 ++next;
             else
-                others.push_back(row);
+                others.push_back(entry);
         }
         if (!others.empty()) model.RemoveEntries(*shownList_, others);
         model.StartQueue();
@@ -125,7 +130,7 @@ void CMngrView::OnQueue(UINT)
     // An item selected in two rows is queued once, like one already in the queue.
     std::unordered_set<const PlayItem*> taken;
     for (int row : rows) {
-        const PlayEntry& entry = shownList_->At(static_cast<size_t>(row));
+        const PlayEntry& entry = shownList_->At(EntryOfRow(row));
         if (model.IsQueued(*entry.item) || !taken.insert(entry.item.get()).second) continue;
         PlayEntry copy;  // no link yet, and the exclude flag stays with this list
         copy.item = entry.item;
@@ -144,7 +149,7 @@ void CMngrView::OnToggleExclude(UINT)
     if (!shownList_ || shownList_->id == QUEUE_LIST_ID) return;
     std::vector<PlayEntry> changed;
     for (int row : SelectedRows()) {
-        PlayEntry& entry = shownList_->At(static_cast<size_t>(row));
+        PlayEntry& entry = shownList_->At(EntryOfRow(row));
         entry.flags ^= ENTRY_EXCLUDED;
         changed.push_back(entry);
         ListView_RedrawItems(hwnd_, row, row);
@@ -155,9 +160,8 @@ void CMngrView::OnToggleExclude(UINT)
 void CMngrView::DeleteSelected()
 {
     if (!shownList_) return;
-    const std::vector<int> rows = SelectedRows();
-    if (rows.empty()) return;
-    std::vector<int32_t> indices(rows.begin(), rows.end());
+    std::vector<int32_t> indices = SelectedEntries();
+    if (indices.empty()) return;
     thread_.Model().RemoveEntries(*shownList_, indices);
     ClearSelection();
 }
@@ -177,13 +181,13 @@ void CMngrView::OnOpenFileLocation(UINT)
 {
     const int row = FirstSelectedRow();
     if (row < 0 || !shownList_) return;
-    host_.OpenFileLocation(shownList_->At(static_cast<size_t>(row)).item->path);
+    host_.OpenFileLocation(shownList_->At(EntryOfRow(row)).item->path);
 }
 
 void CMngrView::OnProperties(UINT)
 {
     const int row = FirstSelectedRow();
     if (row < 0 || !shownList_) return;
-    const std::wstring& path = shownList_->At(static_cast<size_t>(row)).item->path;
+    const std::wstring& path = shownList_->At(EntryOfRow(row)).item->path;
     SHObjectProperties(nullptr, SHOP_FILEPATH, path.c_str(), nullptr);
 }

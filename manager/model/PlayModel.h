@@ -75,8 +75,9 @@ public:
 
     // Playing.
     // Plays entry k of the list through the queue; false when the queue was rebuilt
-    // from the list.
-    bool PlayAt(PlayList& list, size_t k);
+    // from the list. With only set (entry indices, ascending, k among them), only those
+    // entries of the list go into the queue: the rows a search shows.
+    bool PlayAt(PlayList& list, size_t k, const std::vector<uint32_t>* only = nullptr);
     void StartQueue();
     void Step(bool forward, bool wrap);
     void SelectCurrent(size_t index);

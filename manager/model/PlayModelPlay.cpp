@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-bool PlayModel::PlayAt(PlayList& list, size_t k)
+bool PlayModel::PlayAt(PlayList& list, size_t k, const std::vector<uint32_t>* only)
 {
     failedInRow = 0;
     ItemRef chosen = list.At(k).item;
@@ -14,9 +14,13 @@ bool PlayModel::PlayAt(PlayList& list, size_t k)
     PlayList* queue = list.id == QUEUE_LIST_ID ? &list : GetList(QUEUE_LIST_ID);
     if (!queue) return true;
     if (queue != &list) {
+        // The entries that take part, by their place among them.
+        const size_t count = only ? only->size() : list.Count();
+        auto indexAt = [&](size_t n) -> size_t { return only ? (*only)[n] : n; };
         // Does the queue already end with the list's playable entries?
         size_t j = queue->Count();
-        for (size_t i = list.Count(); i-- > 0;) {
+        for (size_t n = count; n-- > 0;) {
+            const size_t i = indexAt(n);
             const PlayEntry& entry = list.At(i);
             if (i != k && (entry.flags & ENTRY_EXCLUDED)) continue;
             if (j == 0 || !SameItem(*queue->At(j - 1).item, *entry.item)) {
@@ -28,7 +32,8 @@ bool PlayModel::PlayAt(PlayList& list, size_t k)
         }
         if (!kept) {
             ClearQueue();
-            for (size_t i = 0; i < list.Count(); ++i) {
+            for (size_t n = 0; n < count; ++n) {
+                const size_t i = indexAt(n);
                 const PlayEntry& entry = list.At(i);
                 if (i != k && (entry.flags & ENTRY_EXCLUDED)) continue;
                 if (i == k) current = queue->Count();

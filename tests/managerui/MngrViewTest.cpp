@@ -236,9 +236,11 @@ TEST_F(MngrViewTest, DeleteRemovesAtOnceAndCtrlASelectsAll)
 
     Key('A', {VK_CONTROL});
     EXPECT_EQ(ListView_GetSelectedCount(list_), 2u);
-    Key('A');  // without Ctrl nothing
+    // Without Ctrl, "a" is typed: it goes to the row titled so instead of selecting all.
+    Key('A');
+    EXPECT_EQ(ListView_GetSelectedCount(list_), 1u);
     Key(VK_DELETE);
-    EXPECT_EQ(Rows(), L"");
+    EXPECT_EQ(Rows(), L"c");
 }
 
 TEST_F(MngrViewTest, ToggleExcludeFlipsTheSelectedEntriesAndStoresThem)
