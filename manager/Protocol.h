@@ -55,6 +55,7 @@ enum class ToManager : WPARAM {
     Start = 6,            // value 0
     ShowManager = 7,      // value 0
     ShuffleChanged = 30,  // value: the new shuffle state
+    PlayState = 31,       // value: 1 the player plays, 0 it does not (paused, stopped, nothing)
     Duration = 40,        // ItemReport with the measured duration
     FilesRead = 80,       // FileReads: a batch of what the readers of added files read
     AddExpanded = 81,     // ExpandedAdd: the files an add's folders and playlist files stand for

@@ -27,8 +27,14 @@ std::vector<int32_t> CMngrFrm::DefaultColumnWidths()
     return widths;
 }
 
-CMngrFrm::CMngrFrm(CMngrThr& thread, MngrFrmSlot& slot, AppServices* app)
-    : thread_(thread), slot_(slot), app_(app), tabs_(thread, *this), view_(thread, *this), transfer_(*this)
+CMngrFrm::CMngrFrm(CMngrThr& thread, MngrFrmSlot& slot, AppServices* app, TaskbarListFactory taskbar)
+    : thread_(thread),
+      slot_(slot),
+      app_(app),
+      tabs_(thread, *this),
+      view_(thread, *this),
+      transfer_(*this),
+      taskbar_(std::move(taskbar))
 {
     // The default rectangle is centred on the player's monitor; a stored one is moved
     // into that monitor's work area without changing its size.
@@ -80,6 +86,9 @@ LRESULT CMngrFrm::OnCreate(LPARAM lp)
     if (const UINT dpi = DpiOfWindow(hwnd_); dpi != dpi_) OnDpiChanged(dpi, ScaleRectSizeForDpi(savedRect_, dpi, dpi_));
     SetWindowTextW(hwnd_, L"Plumora");
     transfer_.RegisterDropTarget(tabs);
+    // The thumbnail buttons come with the shell's "TaskbarButtonCreated".
+    taskbar_.Attach(hwnd_, dpi_);
+    taskbar_.ShowPlaying(thread_.Shared().playing.load());
     // Selects the stored list's tab, or the first, and shows its list.
     tabs_.Fill();
 
@@ -178,6 +187,7 @@ void CMngrFrm::OnDestroy()
 {
     if (slot_.frame == this) slot_.frame = nullptr;
     transfer_.RevokeDropTarget();
+    taskbar_.Detach();
     WriteSettings();
 }
 
@@ -233,6 +243,10 @@ void CMngrFrm::OnExitSizeMove()
 
 LRESULT CMngrFrm::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
 {
+    if (msg == CTaskbarButtons::ButtonCreatedMessage()) {
+        taskbar_.OnButtonCreated();
+        return 0;
+    }
     switch (msg) {
         case WM_CREATE:
             return OnCreate(lp);
@@ -267,6 +281,14 @@ LRESULT CMngrFrm::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
             break;
         case WM_MBUTTONUP:
             PostAppMsg<ToPlayer::ToggleControl>(thread_.PlayerWindow());
+            break;
+        case WM_COMMAND:
+            // A thumbnail button of the taskbar: the player's command, as the player's
+            // own buttons run it.
+            if (HIWORD(wp) == THBN_CLICKED) {
+                if (const UINT command = CTaskbarButtons::CommandOf(LOWORD(wp))) ForwardToPlayer(command);
+                return 0;
+            }
             break;
         case WM_APPCOMMAND:
             // Media keys and the like, from this window or one of its controls: the

@@ -24,6 +24,7 @@ bool CMainFrame::TakeItem(std::unique_ptr<NowPlaying> item)
         if (state == CPlayEngine::STATE_PAUSED || state == CPlayEngine::STATE_STOPPED) engine_->Run();
         painter_.DropButtonImage();
         RefreshTitle();
+        SyncSystemControls();
         return true;
     }
     return OpenItem();
@@ -54,6 +55,7 @@ bool CMainFrame::OpenItem()
     painter_.DropButtonImage();
     RefreshTitle();
     UpdateVisibility(false);
+    SyncSystemControls();
     return SUCCEEDED(hr);
 }
 
@@ -78,6 +80,7 @@ void CMainFrame::OnOpened(HRESULT runResult)
     UpdateVisibility(false);
     // One that opened but does not run stops the player.
     if (FAILED(runResult)) ReportStopped();
+    SyncSystemControls();
 }
 
 void CMainFrame::OnOpenFailed(HRESULT)
@@ -89,6 +92,7 @@ void CMainFrame::OnOpenFailed(HRESULT)
     painter_.DropButtonImage();
     RefreshTitle();
     UpdateVisibility(false);
+    SyncSystemControls();
     // The disc is the player's own item; a queue entry is skipped by the manager.
     if (ticket != 0) ReportOpenFailed(ticket);
 }
@@ -97,6 +101,7 @@ void CMainFrame::OnGraphStateChanged()
 {
     painter_.DropButtonImage();
     RedrawPuck();
+    SyncSystemControls();
 }
 
 void CMainFrame::RefreshDuration()
@@ -222,6 +227,7 @@ void CMainFrame::ApplyVolume()
 
 void CMainFrame::OnTrackTimer()
 {
+    SyncSystemControls();
     if (painter_.ScrollTick() && !(engine_ && engine_->GetState() == CPlayEngine::STATE_RUNNING)) RedrawPuck();
 
     if (!engine_ || engine_->GetState() != CPlayEngine::STATE_RUNNING) return;

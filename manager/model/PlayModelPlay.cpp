@@ -137,6 +137,8 @@ void PlayModel::SendNowPlaying(const PlayItem* item)
     playing->end = item->end;
     playing->path = item->path;
     playing->title = item->title;
+    playing->artist = item->artist;
+    playing->album = item->album;
     playing->ticket = ++lastTicket;
     host.PostPlay(std::move(playing));
 }
