@@ -59,7 +59,7 @@ bool CVekPlayerApp::InitInstance()
 
 CMainFrame* CVekPlayerApp::MakePlayerWindow(SharedState& shared, std::unique_ptr<FileList> files)
 {
-    return NewPlayerWindow(shared, this, std::move(files));
+    return NewPlayerWindow(shared, this, std::move(files), RealSystemParts());
 }
 
 int CVekPlayerApp::ExitInstance()

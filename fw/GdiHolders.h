@@ -14,6 +14,14 @@ struct GdiObjectTraits {
 template <class T>
 using GdiObject = UniqueResource<GdiObjectTraits<T>>;
 
+// An icon made by the program (CreateIconIndirect), destroyed with DestroyIcon.
+struct IconTraits {
+    using Handle = HICON;
+    static HICON Invalid() { return nullptr; }
+    void Close(HICON h) const { DestroyIcon(h); }
+};
+using UniqueIcon = UniqueResource<IconTraits>;
+
 // A window's device context from GetDC, given back with ReleaseDC.
 struct WindowDCTraits {
     using Handle = HDC;

@@ -31,4 +31,9 @@ public:
     virtual void ShowRemoteLeftOut(size_t count) {}
     // Writing a list to the file at path failed with the system's error code.
     virtual void ShowSaveFailed(const std::wstring& path, uint32_t error) {}
+    // Whether the player plays.
+    virtual void ShowPlaying(bool playing) {}
+    // The adds under way: done of total files applied (total 0: not known yet); adding
+    // false: none is under way any more.
+    virtual void ShowAddProgress(bool adding, size_t done, size_t total) {}
 };

@@ -136,6 +136,9 @@ void CMngrThr::OnAppMsg(AppMsg<ToManager>& msg)
         case ToManager::ShuffleChanged:
             model_->RebuildShuffle();
             break;
+        case ToManager::PlayState:
+            if (ui_ && ui_->HasWindow()) ui_->ShowPlaying(msg.Value() != 0);
+            break;
         case ToManager::Duration:
             if (auto report = msg.Take<ToManager::Duration>())
                 model_->SetCurrentDuration(report->ticket, report->duration);
@@ -167,6 +170,7 @@ void CMngrThr::AddFiles(std::vector<std::wstring> paths, uint32_t listId)
     Expand(add, std::move(paths));
     adds_.push_back(std::move(add));
     StartFrontAdd();
+    ReportAddProgress();
 }
 
 void CMngrThr::Expand(PendingAdd& add, std::vector<std::wstring> paths)
@@ -223,6 +227,7 @@ void CMngrThr::DropAdds(Pred pred)
         add = adds_.erase(add);
     }
     StartFrontAdd();
+    ReportAddProgress();
 }
 
 void CMngrThr::PlayFiles(std::vector<std::wstring> paths)
@@ -399,11 +404,25 @@ void CMngrThr::ApplyReads()
             if (item->id != 0) unread_[{ticket, index}] = item->id;
         }
     }
+    ReportAddProgress();
     // The add first in line waits for the read of a media file only as long as the grace.
     if (adds_.empty()) return;
     const PendingAdd& add = adds_.front();
     if (add.next < add.files.size() && add.read.count(add.next) == 0 && !AddReader::IsSheet(add.files[add.next]))
         ScheduleApply(add.waitingSince + readGrace_ - Clock::now());
+}
+
+void CMngrThr::ReportAddProgress()
+{
+    if (!ui_ || !ui_->HasWindow()) return;
+    size_t done = 0, total = 0;
+    bool known = true;  // a folder still being walked has no count yet
+    for (const PendingAdd& add : adds_) {
+        if (add.expansion != 0) known = false;
+        done += add.next;
+        total += add.files.size();
+    }
+    ui_->ShowAddProgress(!adds_.empty(), done, known ? total : 0);
 }
 
 uint32_t CMngrThr::SaveList(uint32_t listId, const std::wstring& path)

@@ -128,6 +128,8 @@ private:
     // ApplyReads runs after delay, or sooner when it is already due sooner.
     void ScheduleApply(Clock::duration delay);
     static void CALLBACK OnApplyTimer(HWND hwnd, UINT msg, UINT_PTR id, DWORD time);
+    // Tells the manager window how far the adds under way are, or that none is.
+    void ReportAddProgress();
     // Drops adds; their reads still under way are dropped when they come back.
     template <class Pred>
     void DropAdds(Pred pred);

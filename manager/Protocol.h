@@ -56,6 +56,7 @@ enum class ToManager : WPARAM {
     ShowManager = 7,      // value 0
     Resume = 8,           // value 0: a start without files shows where the last run left off
     ShuffleChanged = 30,  // value: the new shuffle state
+    PlayState = 31,       // value: 1 the player plays, 0 it does not (paused, stopped, nothing)
     Duration = 40,        // ItemReport with the measured duration
     Position = 41,        // ItemReport with where the item stands; ticket 0: nothing is current
     FilesRead = 80,       // FileReads: a batch of what the readers of added files read

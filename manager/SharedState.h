@@ -23,6 +23,8 @@ public:
     std::atomic<bool> shuffle{false};
     std::atomic<int> repeat{0};  // 0 off, 1 repeat one, 2 repeat all
     std::atomic<bool> showControl{false};
+    // Whether the player plays; the manager window's taskbar button starts from it.
+    std::atomic<bool> playing{false};
     // Written by the player whenever they change, read by the preferences sheet.
     std::atomic<uint32_t> playerColor{0};  // opaque ARGB
     std::atomic<int32_t> wheelSeeking{0};  // seconds per wheel notch

@@ -27,14 +27,15 @@ std::vector<int32_t> CMngrFrm::DefaultColumnWidths()
     return widths;
 }
 
-CMngrFrm::CMngrFrm(CMngrThr& thread, MngrFrmSlot& slot, AppServices* app)
+CMngrFrm::CMngrFrm(CMngrThr& thread, MngrFrmSlot& slot, AppServices* app, TaskbarListFactory taskbar)
     : thread_(thread),
       slot_(slot),
       app_(app),
       tabs_(thread, *this),
       view_(thread, *this),
       transfer_(*this),
-      search_(*this)
+      search_(*this),
+      taskbar_(std::move(taskbar))
 {
     // The default rectangle is centred on the player's monitor; a stored one is moved
     // into that monitor's work area without changing its size.
@@ -88,6 +89,9 @@ LRESULT CMngrFrm::OnCreate(LPARAM lp)
     if (const UINT dpi = DpiOfWindow(hwnd_); dpi != dpi_) OnDpiChanged(dpi, ScaleRectSizeForDpi(savedRect_, dpi, dpi_));
     SetWindowTextW(hwnd_, L"Plumora");
     transfer_.RegisterDropTarget(tabs);
+    // The thumbnail buttons come with the shell's "TaskbarButtonCreated".
+    taskbar_.Attach(hwnd_, dpi_);
+    taskbar_.ShowPlaying(thread_.Shared().playing.load());
     // Selects the stored list's tab, or the first, and shows its list.
     tabs_.Fill();
 
@@ -210,6 +214,7 @@ void CMngrFrm::OnDestroy()
 {
     if (slot_.frame == this) slot_.frame = nullptr;
     transfer_.RevokeDropTarget();
+    taskbar_.Detach();
     WriteSettings();
 }
 
@@ -265,6 +270,10 @@ void CMngrFrm::OnExitSizeMove()
 
 LRESULT CMngrFrm::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
 {
+    if (msg == CTaskbarButtons::ButtonCreatedMessage()) {
+        taskbar_.OnButtonCreated();
+        return 0;
+    }
     switch (msg) {
         case WM_CREATE:
             return OnCreate(lp);
@@ -280,6 +289,12 @@ LRESULT CMngrFrm::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
             // The search box's text changed (passed on by the tab control, its parent).
             if (lp && reinterpret_cast<HWND>(lp) == search_.hwnd_) {
                 if (HIWORD(wp) == EN_CHANGE) view_.SetSearch(search_.GetText());
+                return 0;
+            }
+            // A thumbnail button of the taskbar: the player's command, as the player's
+            // own buttons run it.
+            if (HIWORD(wp) == THBN_CLICKED) {
+                if (const UINT command = CTaskbarButtons::CommandOf(LOWORD(wp))) ForwardToPlayer(command);
                 return 0;
             }
             break;

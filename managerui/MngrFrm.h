@@ -10,6 +10,7 @@
 #include "managerui/MngrTab.h"
 #include "managerui/MngrView.h"
 #include "managerui/SearchBox.h"
+#include "managerui/TaskbarButtons.h"
 
 #include <cstdint>
 #include <string>
@@ -32,7 +33,8 @@ public:
 
     // Reads the settings and places the window near the player window's monitor.
     // app: the application's shell services (Website, Open File Location); may be null.
-    CMngrFrm(CMngrThr& thread, MngrFrmSlot& slot, AppServices* app = nullptr);
+    // taskbar: makes the taskbar list for the thumbnail buttons and progress; may be empty.
+    CMngrFrm(CMngrThr& thread, MngrFrmSlot& slot, AppServices* app = nullptr, TaskbarListFactory taskbar = {});
     ~CMngrFrm() override;
 
     // The model's changes, while the window exists.
@@ -65,6 +67,8 @@ public:
     bool OnCmdMsg(UINT id, CCmdUI* ui) override;
 
     const RECT& SavedRect() const { return savedRect_; }
+    // The thumbnail buttons and progress of the window's taskbar button.
+    CTaskbarButtons& Taskbar() { return taskbar_; }
     // The dpi the window's sizes, fonts and column widths are made for.
     UINT Dpi() const { return dpi_; }
     // The tab control's window (the child with kTabsId).
@@ -143,6 +147,7 @@ private:
     CMngrView view_;
     CItemTransfer transfer_;
     CSearchBox search_;
+    CTaskbarButtons taskbar_;
     UINT dpi_ = kDesignDpi;
     GdiObject<HFONT> uiFont_;    // the menu font, on the tabs
     GdiObject<HFONT> listFont_;  // the icon-title font, the list's

@@ -8,7 +8,7 @@ bool CMngrUi::ShowWindow(CMngrThr& thread)
         SetForegroundWindow(slot_.frame->hwnd_);
         return false;
     }
-    auto* frame = new CMngrFrm(thread, slot_, app_);
+    auto* frame = new CMngrFrm(thread, slot_, app_, taskbar_);
     if (!frame->LoadFrame(IDR_MNGRFRAME, WS_OVERLAPPEDWINDOW, nullptr)) {
         delete frame;
         return false;
@@ -46,4 +46,14 @@ void CMngrUi::ShowRemoteLeftOut(size_t count)
 void CMngrUi::ShowSaveFailed(const std::wstring& path, uint32_t error)
 {
     if (slot_.frame) slot_.frame->ShowSaveFailed(path, error);
+}
+
+void CMngrUi::ShowPlaying(bool playing)
+{
+    if (slot_.frame) slot_.frame->Taskbar().ShowPlaying(playing);
+}
+
+void CMngrUi::ShowAddProgress(bool adding, size_t done, size_t total)
+{
+    if (slot_.frame) slot_.frame->Taskbar().ShowProgress(adding, done, total);
 }

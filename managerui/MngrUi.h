@@ -3,13 +3,18 @@
 // manager window and passes the model's changes on to it. Manager thread only.
 #include "manager/ManagerUi.h"
 #include "managerui/MngrFrm.h"
+#include "managerui/TaskbarList.h"
 
 class AppServices;
 
 class CMngrUi : public ManagerUi {
 public:
     // app: the application's shell services for the window's commands; null in tests.
-    explicit CMngrUi(AppServices* app = nullptr) : app_(app) {}
+    // taskbar: makes the taskbar list for the window's taskbar button; empty: none.
+    explicit CMngrUi(AppServices* app = nullptr, TaskbarListFactory taskbar = {})
+        : app_(app), taskbar_(std::move(taskbar))
+    {
+    }
 
     bool HasWindow() const override { return slot_.frame != nullptr; }
     bool ShowWindow(CMngrThr& thread) override;
@@ -19,10 +24,13 @@ public:
     void AddListTab(uint32_t listId, const std::wstring& name) override;
     void ShowRemoteLeftOut(size_t count) override;
     void ShowSaveFailed(const std::wstring& path, uint32_t error) override;
+    void ShowPlaying(bool playing) override;
+    void ShowAddProgress(bool adding, size_t done, size_t total) override;
 
     CMngrFrm* Frame() const { return slot_.frame; }
 
 private:
     AppServices* app_;
+    TaskbarListFactory taskbar_;
     MngrFrmSlot slot_;
 };

@@ -12,8 +12,12 @@
 #include <windowsx.h>
 
 CMainFrame::CMainFrame(SharedState& shared, std::unique_ptr<CMngrThr> manager, AppServices* app,
-                       std::unique_ptr<FileList> files)
-    : shared_(shared), manager_(std::move(manager)), app_(app), files_(std::move(files))
+                       std::unique_ptr<FileList> files, std::unique_ptr<MediaControls> mediaControls)
+    : shared_(shared),
+      manager_(std::move(manager)),
+      app_(app),
+      files_(std::move(files)),
+      mediaControls_(std::move(mediaControls))
 {
     settings_ = LoadPlayerSettings();
     shared_.shuffle = settings_.shuffle;
@@ -85,8 +89,7 @@ LRESULT CMainFrame::OnCreate(CREATESTRUCTW*)
         RefreshTitle();
     }
     dropTarget_.Register(hwnd_);
-    // The media keys while another program has the focus.
-    if (settings_.mediaHotKeys) hotKeys_.Register(hwnd_);
+    AttachMediaControls();
     SetTimer(hwnd_, kTrackTimer, 100, nullptr);
     return 0;
 }
@@ -96,6 +99,8 @@ void CMainFrame::OnDestroy()
     KillTimer(hwnd_, kTrackTimer);
     dropTarget_.Revoke();
     hotKeys_.Unregister();
+    mediaFeed_.Connect(nullptr);
+    if (mediaControls_) mediaControls_->Detach();
     if (accessible_) {
         // Clients may hold it still: it answers that the puck is gone from now on.
         accessible_->Disconnect();
@@ -333,6 +338,9 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
             return OnGetObject(wp, lp);
         case WM_HOTKEY:
             if (int command = MediaHotKeys::AppCommandOfHotKey(wp)) OnAppCommand(command);
+            return 0;
+        case WM_MEDIAREQUEST:
+            OnMediaRequest(static_cast<MediaRequest>(wp), lp);
             return 0;
         case WM_CONTEXTMENU:
             OnContextMenu({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});

@@ -5,7 +5,8 @@
 // (visibility, fading, mouse), MainFrameItem.cpp (current item and position),
 // MainFrameCommands.cpp (commands, keys, wheel), MainFrameBookmarks.cpp,
 // MainFrameAppMsg.cpp (the protocol with the manager thread), MainFrameDpi.cpp (the
-// puck's size at the dpi of its monitor).
+// puck's size at the dpi of its monitor), MainFrameMedia.cpp (the system's media
+// controls).
 #include "engine/GraphProtocol.h"
 #include "engine/PlayEngineHost.h"
 #include "fw/FrameWnd.h"
@@ -15,6 +16,7 @@
 #include "manager/Protocol.h"
 #include "player/HotRegion.h"
 #include "player/ItemClock.h"
+#include "player/MediaControlsFeed.h"
 #include "player/MediaKeys.h"
 #include "player/PuckAccessSource.h"
 #include "player/PuckPainter.h"
@@ -41,9 +43,9 @@ public:
     // The player window with the state it shares with the manager thread, the manager
     // thread it starts when its window is created (and ends and deletes when its window
     // goes), the application's services, and the command-line files (null: none, and
-    // the manager window opens instead).
+    // the manager window opens instead), and the system's media controls (null: none).
     CMainFrame(SharedState& shared, std::unique_ptr<CMngrThr> manager, AppServices* app,
-               std::unique_ptr<FileList> files);
+               std::unique_ptr<FileList> files, std::unique_ptr<MediaControls> mediaControls = nullptr);
     ~CMainFrame() override;
 
     bool ShuffleOn() const;
@@ -253,6 +255,13 @@ private:
     bool OnMeasureItem(MEASUREITEMSTRUCT* mis);
     bool OnDrawItem(DRAWITEMSTRUCT* dis);
 
+    // The system's media controls (MainFrameMedia.cpp): what the player stands at goes
+    // to them (and whether it plays to the manager window's taskbar button), and what
+    // the user asks there comes back as WM_MEDIAREQUEST.
+    void AttachMediaControls();
+    void SyncSystemControls();
+    void OnMediaRequest(MediaRequest request, LPARAM value);
+
     // Protocol (MainFrameAppMsg.cpp).
     void OnAppMsg(AppMsg<ToPlayer>& msg);
     void OnManagerState(LPARAM state);
@@ -287,6 +296,8 @@ private:
     VideoState video_;
     PlayerSettings settings_;
     MediaHotKeys hotKeys_;
+    std::unique_ptr<MediaControls> mediaControls_;
+    MediaControlsFeed mediaFeed_;
     VideoSettings videoSettings_;
 
     std::vector<HotRegion> hotRegions_;  // at 96 dpi

@@ -192,6 +192,7 @@ void CMainFrame::OnRepeat(UINT id)
     shared_.repeat = mode;
     painter_.DropButtonImage();
     ShowRepeatMessage();
+    SyncSystemControls();
 }
 
 void CMainFrame::ShowRepeatMessage()
@@ -207,6 +208,7 @@ void CMainFrame::OnShuffle(UINT)
     PostToManager<ToManager::ShuffleChanged>(on ? 1 : 0);
     painter_.DropButtonImage();
     ShowMessage(LoadResString(on ? IDS_SHUFFLE : IDS_SHUFFLE_OFF), false);
+    SyncSystemControls();
 }
 
 void CMainFrame::OnOpen(UINT)

@@ -26,6 +26,7 @@ bool CMainFrame::TakeItem(std::unique_ptr<NowPlaying> item)
         if (state == CPlayEngine::STATE_PAUSED || state == CPlayEngine::STATE_STOPPED) engine_->Run();
         painter_.DropButtonImage();
         RefreshTitle();
+        SyncSystemControls();
         return true;
     }
     return OpenItem();
@@ -63,6 +64,7 @@ bool CMainFrame::OpenItem()
     painter_.DropButtonImage();
     RefreshTitle();
     UpdateVisibility(false);
+    SyncSystemControls();
     return SUCCEEDED(hr);
 }
 
@@ -89,6 +91,7 @@ void CMainFrame::OnOpened(HRESULT runResult)
     UpdateVisibility(false);
     // One that opened but does not run stops the player.
     if (FAILED(runResult)) ReportStopped();
+    SyncSystemControls();
 }
 
 void CMainFrame::OnOpenFailed(HRESULT)
@@ -100,6 +103,7 @@ void CMainFrame::OnOpenFailed(HRESULT)
     painter_.DropButtonImage();
     RefreshTitle();
     UpdateVisibility(false);
+    SyncSystemControls();
     // The disc is the player's own item; a queue entry is skipped by the manager.
     if (ticket != 0) ReportOpenFailed(ticket);
 }
@@ -108,6 +112,7 @@ void CMainFrame::OnGraphStateChanged()
 {
     painter_.DropButtonImage();
     RedrawPuck();
+    SyncSystemControls();
 }
 
 void CMainFrame::RefreshDuration()
@@ -233,6 +238,7 @@ void CMainFrame::ApplyVolume()
 
 void CMainFrame::OnTrackTimer()
 {
+    SyncSystemControls();
     if (painter_.ScrollTick() && !(engine_ && engine_->GetState() == CPlayEngine::STATE_RUNNING)) RedrawPuck();
 
     if (!engine_ || engine_->GetState() != CPlayEngine::STATE_RUNNING) return;

@@ -40,6 +40,8 @@
 #define IDS_SAVE_FAILED 138        // %ls the file, %ls the system's message
 #define IDS_REMOTE_LEFT_OUT_1 139  // the manager's title after an add left out one web entry
 #define IDS_REMOTE_LEFT_OUT 140    // ... %u of them
+#define IDS_NEXT 160               // the taskbar button's tooltip
+#define IDS_PREVIOUS 161
 
 // Preferences pages and the File Types dialog.
 #define IDD_PAGE_GENERAL 313

@@ -9,6 +9,8 @@ struct NowPlaying {
     int64_t end = 0;       // 0 = to the end of the file
     std::wstring path;
     std::wstring title;
+    std::wstring artist;
+    std::wstring album;
     // Names this play among all the model has sent: reports about the item (its
     // measured duration, a failed open) carry it back, so one that arrives after the
     // user has moved on is recognised as stale.

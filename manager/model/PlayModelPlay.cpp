@@ -142,6 +142,8 @@ void PlayModel::SendNowPlaying(const PlayItem* item, bool paused, int64_t at)
     playing->end = item->end;
     playing->path = item->path;
     playing->title = item->title;
+    playing->artist = item->artist;
+    playing->album = item->album;
     playing->ticket = ++lastTicket;
     playing->paused = paused;
     playing->at = at;

@@ -23,3 +23,6 @@ CUE
 # A short clip with video, for what the video window passes to the player.
 ffmpeg -nostdin -loglevel error -y -f lavfi -i "testsrc=size=160x120:rate=25:duration=20" \
     -f lavfi -i "sine=frequency=440:duration=20" -c:v mpeg4 -c:a libmp3lame -shortest "$out/clip.avi"
+# Tagged, for what the system's media controls show.
+ff -f lavfi -i "anullsrc=r=8000:cl=mono" -t 40 -metadata title="Night Drive" -metadata artist="The Testers" \
+    -metadata album="Fixtures" -c:a pcm_s16le "$out/tagged.wav"

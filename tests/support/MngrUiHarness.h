@@ -119,7 +119,7 @@ protected:
         testreg::DeleteTree(HKEY_CURRENT_USER, L"SOFTWARE\\Plumora");
         player_.record = {};
         DeleteFileW(DocumentsDb().c_str());
-        auto ui = std::make_unique<CMngrUi>();
+        auto ui = std::make_unique<CMngrUi>(nullptr, taskbar_);
         ui_ = ui.get();
         thread_ = new CMngrThr(shared_, std::move(ui));
         BeforeStart(*thread_);
@@ -285,6 +285,7 @@ protected:
     FakePlayer player_;
     CMngrThr* thread_ = nullptr;
     CMngrUi* ui_ = nullptr;
+    TaskbarListFactory taskbar_;  // the window's taskbar list: none unless a test sets a fake
     HHOOK hook_ = nullptr;
     HWND frame_ = nullptr;
     HWND tabs_ = nullptr;

@@ -55,7 +55,7 @@ protected:
     void StartPlayer(bool shuffle)
     {
         testreg::SetDword(L"Shuffle", shuffle ? 1 : 0);
-        frame_ = NewPlayerWindow(shared_, nullptr, nullptr);
+        frame_ = NewPlayerWindow(shared_, nullptr, nullptr, std::move(parts_));
         ASSERT_TRUE(frame_->LoadFrame(IDR_MAINFRAME, 0xCF8000));
         window_ = frame_->hwnd_;
         ASSERT_TRUE(frame_->ManagerThread());
@@ -153,6 +153,7 @@ protected:
     }
 
     SharedState shared_;
+    SystemParts parts_;  // the system's parts the player is made with: none unless a test sets fakes
     CMainFrame* frame_ = nullptr;
     HWND window_ = nullptr;
     Played last_;
