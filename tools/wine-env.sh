@@ -10,10 +10,12 @@ plumora_make_home() {
 }
 
 # Without a window manager Wine waits for one on every show and destroy unless
-# "Managed" is off.
+# "Managed" is off. A program that crashes ends at once with its backtrace on stderr,
+# instead of waiting behind the crash dialog until the test's time runs out.
 plumora_tune_prefix() {
     WINEPREFIX="$1" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
     WINEPREFIX="$1" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
+    WINEPREFIX="$1" wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 }
 
 # plumora_template_prefix ROOT: makes ROOT/template/{prefix,home} once.
