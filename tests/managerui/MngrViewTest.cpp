@@ -32,6 +32,14 @@ protected:
         SendInput(3, in, sizeof(INPUT));
         Settle();
     }
+    // The sort arrow a column's header shows: HDF_SORTUP, HDF_SORTDOWN or 0.
+    int SortMark(int column)
+    {
+        HDITEMW item{};
+        item.mask = HDI_FORMAT;
+        Header_GetItem(ListView_GetHeader(list_), column, &item);
+        return item.fmt & (HDF_SORTUP | HDF_SORTDOWN);
+    }
     int LastSortKey()
     {
         int key = 0;
@@ -111,12 +119,13 @@ TEST_F(MngrViewTest, HeaderClicksSortAndAlternate)
 {
     MakeQueue();
     const uint32_t other = MakeList(L"Other", {
-                                                  {L"b", L"Y", L"m", 2},
-                                                  {L"c", L"X", L"k", 1},
-                                                  {L"a", L"Y", L"l", 1},
+                                                  {L"b", L"Y", L"m", 2, 600},
+                                                  {L"c", L"X", L"k", 1, 130},
+                                                  {L"a", L"Y", L"l", 1, 9},
                                               });
     OpenWindow();
     ShowList(other);
+    EXPECT_EQ(SortMark(CMngrView::ColTitle), 0);
     ClickHeader(CMngrView::ColTitle);
     EXPECT_EQ(Rows(), L"a b c");
     EXPECT_EQ(LastSortKey(), SortTitle);
@@ -131,11 +140,18 @@ TEST_F(MngrViewTest, HeaderClicksSortAndAlternate)
     EXPECT_EQ(Rows(), L"c a b");
     ClickHeader(CMngrView::ColTrack);
     EXPECT_EQ(Rows(), L"b a c");
-    // Duration sorts nothing.
+    EXPECT_EQ(SortMark(CMngrView::ColTrack), HDF_SORTDOWN);
+    // Duration sorts by length as numbers (10:00 after 2:10), and the header marks it
+    // alone.
     ClickHeader(CMngrView::ColDuration);
-    EXPECT_EQ(Rows(), L"b a c");
+    EXPECT_EQ(Rows(), L"a c b");
+    EXPECT_EQ(SortMark(CMngrView::ColDuration), HDF_SORTUP);
+    EXPECT_EQ(SortMark(CMngrView::ColTrack), 0);
+    ClickHeader(CMngrView::ColDuration);
+    EXPECT_EQ(Rows(), L"b c a");
+    EXPECT_EQ(SortMark(CMngrView::ColDuration), HDF_SORTDOWN);
     // The order is the list's own, and stored.
-    EXPECT_EQ(ListTitles(other), L"b a c");
+    EXPECT_EQ(ListTitles(other), L"b c a");
 }
 
 TEST_F(MngrViewTest, SortingTheQueueWhilePlayingKeepsTheCurrentEntry)
