@@ -323,7 +323,7 @@ private:
     CPuckPainter painter_;
 
     std::unique_ptr<NowPlaying> current_;
-    ItemClock clock_;  // where playback stands in current_; its duration is current_'s
+    ItemClock clock_;                 // where playback stands in current_; its duration is current_'s
     ULONGLONG positionReported_ = 0;  // GetTickCount64 of the last ReportPosition
 
     // Files dropped on the puck replace the queue and play (player mode).

@@ -61,8 +61,10 @@ constexpr const char SetLinkFlags[] = "UPDATE playlink SET flags = ? WHERE rowid
 // Where playback left off, one row at most. The table came after the others: a file
 // made before it gets it at the first save, and a program that does not know it
 // leaves it alone.
-constexpr const char CreateResumeTable[] = "CREATE TABLE IF NOT EXISTS playstate (linkid INTEGER, position INTEGER, path TEXT)";
-constexpr const char SaveResume[] = "INSERT OR REPLACE INTO playstate (rowid, linkid, position, path) VALUES (1, ?, ?, ?)";
+constexpr const char CreateResumeTable[] =
+    "CREATE TABLE IF NOT EXISTS playstate (linkid INTEGER, position INTEGER, path TEXT)";
+constexpr const char SaveResume[] =
+    "INSERT OR REPLACE INTO playstate (rowid, linkid, position, path) VALUES (1, ?, ?, ?)";
 constexpr const char ForgetResume[] = "DELETE FROM playstate";
 constexpr const char LoadResume[] = "SELECT linkid, position, path FROM playstate WHERE rowid = 1";
 
