@@ -45,7 +45,10 @@ public:
         DWORD openMs = 8000;          // an open not done by then has failed
         DWORD closeMs = 4000;         // a graph not released by then is left to itself
         DWORD replacedOpenMs = 1000;  // so is an open replaced by another before it ended
-        size_t maxLeft = 3;           // threads given up on and still alive before opens are refused
+        // Threads given up on and still alive before opens are refused. A few files hang
+        // the platform for good; on a loaded machine slow opens and releases are given
+        // up too, and end later: the room keeps those from refusing the good files.
+        size_t maxLeft = 8;
     };
 
     // The result of an open refused because too many graph threads are stuck
