@@ -203,6 +203,9 @@ private:
     void ApplyVolume();
     void OnTrackTimer();
     void OnEndOfList();
+    // Where the current item's graph is put before it first runs: its begin, or the
+    // place the last run left off at.
+    int64_t StartPosition() const;
     OpenRequest MakeOpenRequest(const std::wstring& path, bool dvd) const;
 
     // Commands (MainFrameCommands.cpp), listed in one table with their rules.

@@ -32,6 +32,11 @@ bool CMainFrame::TakeItem(std::unique_ptr<NowPlaying> item)
     return OpenItem();
 }
 
+int64_t CMainFrame::StartPosition() const
+{
+    return current_->paused ? std::max(current_->at, clock_.Begin()) : clock_.Begin();
+}
+
 OpenRequest CMainFrame::MakeOpenRequest(const std::wstring& path, bool dvd) const
 {
     OpenRequest request;
@@ -52,7 +57,7 @@ bool CMainFrame::OpenItem()
         // Where the last run left off: shown paused there, Play goes on.
         request.run = false;
         request.pause = true;
-        request.begin = std::max(current_->at, request.begin);
+        request.begin = StartPosition();
     }
     HRESULT hr = engine_ ? engine_->Open(request) : E_POINTER;
     if (FAILED(hr)) {
@@ -74,7 +79,7 @@ void CMainFrame::OnOpened(HRESULT runResult)
     clock_.ResetPosition();
     // The graph was put at the item's begin (or where the last run left off) before it
     // ran.
-    const int64_t start = current_->paused ? std::max(current_->at, clock_.Begin()) : clock_.Begin();
+    const int64_t start = StartPosition();
     if (start > 0) clock_.SetPosition(start);
     RefreshDuration();
     UpdateStopPosition();

@@ -12,6 +12,13 @@ tone one 330 60
 tone two 370 60
 tone three 415 60
 
+# The program has ended (waited for before) with status 0.
+ended_cleanly() {
+    local rc=0
+    wait "$player_pid" || rc=$?
+    [ "$rc" = 0 ] || fail "the program ended with status $rc"
+}
+
 db=
 # The stored place as "title|position", or nothing.
 place() {
@@ -39,9 +46,7 @@ wait_window "two - Plumora" >/dev/null || fail "Next did not reach the second fi
 wait_place two
 send_key "two - Plumora" Escape || fail "no puck to type Esc into"
 wait_exit 20 || fail "Esc did not end the program"
-rc=0
-wait "$player_pid" || rc=$?
-[ "$rc" = 0 ] || fail "the program ended with status $rc"
+ended_cleanly
 left=$(place)
 echo "   left at $left"
 
@@ -53,9 +58,7 @@ manager_id 30 >/dev/null || fail "no manager window after starting without files
 sleep 3
 list_key Escape
 wait_exit 30 || fail "Esc in the manager did not end the program"
-rc=0
-wait "$player_pid" || rc=$?
-[ "$rc" = 0 ] || fail "the program ended with status $rc"
+ended_cleanly
 [ "$(place)" = "$left" ] || fail "the place moved while the entry was shown paused: $(place), not $left"
 
 echo "== a start with files plays them, and the place follows"
@@ -64,7 +67,5 @@ wait_window "three - Plumora" >/dev/null || fail "no puck for the file given"
 wait_place three
 send_key "three - Plumora" Escape || fail "no puck to type Esc into"
 wait_exit 20 || fail "Esc did not end the program"
-rc=0
-wait "$player_pid" || rc=$?
-[ "$rc" = 0 ] || fail "the program ended with status $rc"
+ended_cleanly
 echo "end-to-end resume: all passed"
