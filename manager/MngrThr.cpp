@@ -116,7 +116,10 @@ void CMngrThr::OnAppMsg(AppMsg<ToManager>& msg)
         }
         case ToManager::OpenFailed:
             if (auto report = msg.Take<ToManager::OpenFailed>())
-                model_->SkipFailed(report->ticket, report->repeat == 2);
+                model_->SkipFailed(report->ticket, report->repeat == 2, report->error);
+            break;
+        case ToManager::Opened:
+            if (auto report = msg.Take<ToManager::Opened>()) model_->Opened(report->ticket);
             break;
         case ToManager::Previous:
             model_->Previous();

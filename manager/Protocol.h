@@ -55,6 +55,7 @@ enum class ToManager : WPARAM {
     Start = 6,            // value 0
     ShowManager = 7,      // value 0
     Resume = 8,           // value 0: a start without files shows where the last run left off
+    Opened = 9,           // ItemReport of the item that opened
     ShuffleChanged = 30,  // value: the new shuffle state
     PlayState = 31,       // value: 1 the player plays, 0 it does not (paused, stopped, nothing)
     Duration = 40,        // ItemReport with the measured duration
@@ -92,7 +93,8 @@ enum class ToSheet : WPARAM {
 
 // Codes the manager window posts to itself (manager thread).
 enum class ToManagerFrame : WPARAM {
-    ShowCurrent = 0,  // value 0: scroll the current item into view
+    ShowCurrent = 0,   // value 0: scroll the current item into view
+    UpdateStatus = 1,  // value 0: sum up the shown list in the status line
 };
 
 // Codes the in-place tab editor posts to the tab control (manager thread).
@@ -115,6 +117,10 @@ struct PayloadOf<ToManager::Stopped> {
 };
 template <>
 struct PayloadOf<ToManager::OpenFailed> {
+    using type = ItemReport;
+};
+template <>
+struct PayloadOf<ToManager::Opened> {
     using type = ItemReport;
 };
 template <>
@@ -173,8 +179,9 @@ template <class Enum>
 struct PayloadCodesOf;
 template <>
 struct PayloadCodesOf<ToManager> {
-    using type = PayloadCodes<ToManager::PlayFiles, ToManager::Stopped, ToManager::OpenFailed, ToManager::Duration,
-                              ToManager::Position, ToManager::FilesRead, ToManager::AddExpanded, ToManager::ListSaved>;
+    using type = PayloadCodes<ToManager::PlayFiles, ToManager::Stopped, ToManager::OpenFailed, ToManager::Opened,
+                              ToManager::Duration, ToManager::Position, ToManager::FilesRead, ToManager::AddExpanded,
+                              ToManager::ListSaved>;
 };
 template <>
 struct PayloadCodesOf<ToPlayer> {

@@ -7,11 +7,14 @@
 #include "manager/Protocol.h"
 #include "manager/SharedState.h"
 #include "manager/model/PlayModel.h"
+#include "managerui/EntryTexts.h"
 #include "res/resource.h"
 #include "settings/Settings.h"
 
 #include <commctrl.h>
 #include <uxtheme.h>
+
+#include <algorithm>
 
 const CMngrFrm::ColumnSpec CMngrFrm::kColumns[CMngrView::ColumnCount] = {
     {IDS_COL_TITLE, LVCFMT_LEFT, 200},  {0, LVCFMT_LEFT, 24},
@@ -82,6 +85,10 @@ LRESULT CMngrFrm::OnCreate(LPARAM lp)
     if (uiFont_) ::SendMessageW(tabs, WM_SETFONT, reinterpret_cast<WPARAM>(uiFont_.get()), TRUE);
 
     if (!CreateList()) return -1;
+    status_ =
+        CreateWindowExW(0, STATUSCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, hwnd_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatusId)), GetModuleHandleW(nullptr), nullptr);
+    if (status_ && uiFont_) ::SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(uiFont_.get()), FALSE);
     if (!search_.Create(tabs)) return -1;
     if (uiFont_) search_.SetFont(uiFont_.get(), false);
     // Made for the monitor of the player; a window that opened on another one is made
@@ -138,6 +145,28 @@ void CMngrFrm::ShowList(uint32_t listId)
     currentListId_ = listId;
     view_.SwitchTo(listId);
     PostAppMsg<ToManagerFrame::ShowCurrent>(hwnd_);
+    ScheduleStatus();
+}
+
+void CMngrFrm::ScheduleStatus()
+{
+    if (statusScheduled_ || !hwnd_) return;
+    statusScheduled_ = PostAppMsg<ToManagerFrame::UpdateStatus>(hwnd_);
+}
+
+std::wstring CMngrFrm::StatusText() const
+{
+    const PlayList* list = view_.ShownList();
+    if (!list) return std::wstring();
+    bool someUnknown = false;
+    const int64_t length = view_.ShownLength(someUnknown);
+    return ListStatusText(static_cast<size_t>(view_.RowCount()), list->Count(), length, someUnknown);
+}
+
+void CMngrFrm::UpdateStatus()
+{
+    statusScheduled_ = false;
+    if (status_) ::SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(StatusText().c_str()));
 }
 
 bool CMngrFrm::QueueTabRect(RECT& screen) const
@@ -148,11 +177,15 @@ bool CMngrFrm::QueueTabRect(RECT& screen) const
 void CMngrFrm::RedrawItemRows(int32_t itemId)
 {
     view_.RedrawItemRows(itemId);
+    // A length measured, a title read, a mark set: the sum may have changed.
+    ScheduleStatus();
 }
 
 void CMngrFrm::RefreshListView(uint32_t listId, size_t count)
 {
-    if (listId == currentListId_) view_.SetRowCount(count);
+    if (listId != currentListId_) return;
+    view_.SetRowCount(count);
+    ScheduleStatus();
 }
 
 void CMngrFrm::AddListTab(uint32_t listId, const std::wstring& name)
@@ -170,6 +203,7 @@ void CMngrFrm::EndSearch()
     // The box's text goes first, so the list is whole again when the box hides.
     if (!search_.GetText().empty()) search_.SetText(std::wstring());
     view_.SetSearch(std::wstring());
+    ScheduleStatus();
     if (IsWindowVisible(search_.hwnd_)) {
         ::ShowWindow(search_.hwnd_, SW_HIDE);
         tabs_.Layout();
@@ -186,8 +220,16 @@ void CMngrFrm::LeaveSearchBox()
 
 void CMngrFrm::OnSize(int width, int height)
 {
-    // The tab control fills the client area; it lays out the list in its display area.
-    if (HWND tabs = TabsWindow()) SetWindowPos(tabs, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The status line takes the bottom (it sizes itself to its font); the tab control
+    // fills the rest and lays out the list in its display area.
+    int statusHeight = 0;
+    if (status_) {
+        ::SendMessageW(status_, WM_SIZE, 0, 0);
+        RECT r;
+        if (GetWindowRect(status_, &r)) statusHeight = r.bottom - r.top;
+    }
+    if (HWND tabs = TabsWindow())
+        SetWindowPos(tabs, nullptr, 0, 0, width, std::max(0, height - statusHeight), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CMngrFrm::OnNotify(const NMHDR& hdr)
@@ -288,7 +330,10 @@ LRESULT CMngrFrm::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         case WM_COMMAND:
             // The search box's text changed (passed on by the tab control, its parent).
             if (lp && reinterpret_cast<HWND>(lp) == search_.hwnd_) {
-                if (HIWORD(wp) == EN_CHANGE) view_.SetSearch(search_.GetText());
+                if (HIWORD(wp) == EN_CHANGE) {
+                    view_.SetSearch(search_.GetText());
+                    ScheduleStatus();
+                }
                 return 0;
             }
             // A thumbnail button of the taskbar: the player's command, as the player's
@@ -301,6 +346,7 @@ LRESULT CMngrFrm::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         case WM_APPMSG: {
             AppMsg<ToManagerFrame> received(wp, lp);
             if (received.Code() == ToManagerFrame::ShowCurrent) view_.ShowCurrent();
+            if (received.Code() == ToManagerFrame::UpdateStatus) UpdateStatus();
             return 0;
         }
         case WM_ACTIVATE: {

@@ -30,6 +30,8 @@ class CMngrFrm : public CFrameWnd, public TabHost, public MngrViewHost, public T
 public:
     // Control id of the tab control, the framework's first pane.
     static constexpr UINT kTabsId = 59648;
+    // Control id of the status line.
+    static constexpr UINT kStatusId = 59393;
 
     // Reads the settings and places the window near the player window's monitor.
     // app: the application's shell services (Website, Open File Location); may be null.
@@ -73,6 +75,9 @@ public:
     UINT Dpi() const { return dpi_; }
     // The tab control's window (the child with kTabsId).
     HWND TabsWindow() const;
+    // The status line under the tabs: the shown list's entry count and length.
+    HWND StatusWindow() const { return status_; }
+    std::wstring StatusText() const;
 
     // The six columns: header string, format, default width at 96 dpi; created in this
     // order.
@@ -93,6 +98,10 @@ private:
 
     LRESULT OnCreate(LPARAM lp);
     bool CreateList();
+    // The status line's text follows the shown list; changes that come in a burst (an
+    // add, a play's reports) are summed up once, after them.
+    void ScheduleStatus();
+    void UpdateStatus();
     void OnDestroy();
     void OnClose();
     void OnSize(int width, int height);
@@ -152,6 +161,8 @@ private:
     GdiObject<HFONT> uiFont_;    // the menu font, on the tabs
     GdiObject<HFONT> listFont_;  // the icon-title font, the list's
     HICON smallIcon_ = nullptr;  // shared, not destroyed
+    HWND status_ = nullptr;
+    bool statusScheduled_ = false;
     RECT savedRect_{};
     uint32_t currentListId_ = 1;
     std::vector<int32_t> columnOrder_;

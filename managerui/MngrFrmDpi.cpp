@@ -28,6 +28,12 @@ void CMngrFrm::ApplyFonts()
         search_.SetFont(uiFont_.get());
         tabs_.Layout();
     }
+    if (status_ && uiFont_) {
+        ::SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(uiFont_.get()), TRUE);
+        RECT client;
+        GetClientRect(hwnd_, &client);
+        OnSize(client.right, client.bottom);
+    }
 }
 
 void CMngrFrm::LoadSmallIcon()

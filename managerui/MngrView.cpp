@@ -5,9 +5,12 @@
 #include "manager/MngrThr.h"
 #include "manager/Protocol.h"
 #include "manager/model/PlayModel.h"
+#include "managerui/EntryTexts.h"
 #include "managerui/RowFilter.h"
 #include "managerui/TextFold.h"
 #include "res/resource.h"
+
+#include <windowsx.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -111,6 +114,28 @@ size_t CMngrView::EntryOfRow(int row) const
     if (!Searching()) return static_cast<size_t>(row);
     const std::vector<uint32_t>& shown = filter_->Entries();
     return static_cast<size_t>(row) < shown.size() ? shown[static_cast<size_t>(row)] : SIZE_MAX;
+}
+
+int64_t CMngrView::ShownLength(bool& someUnknown) const
+{
+    someUnknown = false;
+    int64_t length = 0;
+    if (!shownList_) return 0;
+    const auto add = [&](const PlayItem& item) {
+        if (item.duration > 0) {
+            length += item.duration;
+        } else {
+            someUnknown = true;
+        }
+    };
+    if (Searching()) {
+        for (uint32_t entry : filter_->Entries())
+            if (entry < shownList_->Count()) add(*shownList_->At(entry).item);
+    } else {
+        for (size_t i = 0, n = shownList_->Count(); i < n; ++i)
+            add(*shownList_->At(i).item);
+    }
+    return length;
 }
 
 int CMngrView::RowOfEntry(size_t entry) const
@@ -446,8 +471,76 @@ void CMngrView::OnColumnClick(int column)
     ShowSortMark(column, ascending);
 }
 
+std::wstring CMngrView::FailureTip(int row) const
+{
+    const size_t entry = shownList_ && row >= 0 && row < RowCount() ? EntryOfRow(row) : SIZE_MAX;
+    if (!shownList_ || entry >= shownList_->Count()) return std::wstring();
+    const PlayItem& item = *shownList_->At(entry).item;
+    return item.openFailed ? OpenFailureText(item.openError) : std::wstring();
+}
+
+// The tooltip of a greyed row tells why it could not be opened. One tool covers the
+// whole list; moving onto another row starts it over, so that it asks for that row's
+// text after the usual delay.
+void CMngrView::TrackTip(LPARAM lp)
+{
+    LVHITTESTINFO hit = {};
+    hit.pt = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    const int row = ListView_HitTest(hwnd_, &hit);
+    if (row == tipRow_) return;
+    tipRow_ = row;
+    if (!tip_) {
+        if (FailureTip(row).empty()) return;
+        tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0,
+                               0, 0, hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (!tip_) return;
+        TTTOOLINFOW tool = {};
+        tool.cbSize = sizeof(tool);
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = hwnd_;
+        tool.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+        tool.lpszText = LPSTR_TEXTCALLBACKW;
+        ::SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        ::SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, 600);
+        // The tool's subclass sees the mouse from the next move on; this one it is told.
+        MSG relay = {hwnd_, WM_MOUSEMOVE, 0, lp};
+        ::SendMessageW(tip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relay));
+        return;
+    }
+    ::SendMessageW(tip_, TTM_ACTIVATE, FALSE, 0);
+    ::SendMessageW(tip_, TTM_ACTIVATE, TRUE, 0);
+}
+
 LRESULT CMngrView::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_MBUTTONUP) PostAppMsg<ToPlayer::ToggleControl>(thread_.PlayerWindow());
+    switch (msg) {
+        case WM_MBUTTONUP:
+            PostAppMsg<ToPlayer::ToggleControl>(thread_.PlayerWindow());
+            break;
+        case WM_MOUSEMOVE:
+            TrackTip(lp);
+            break;
+        case WM_NOTIFY: {
+            auto* hdr = reinterpret_cast<NMHDR*>(lp);
+            if (tip_ && hdr->hwndFrom == tip_ && hdr->code == TTN_GETDISPINFOW) {
+                auto* info = reinterpret_cast<NMTTDISPINFOW*>(lp);
+                tipText_ = FailureTip(tipRow_);
+                info->lpszText = tipText_.empty() ? nullptr : tipText_.data();
+                info->szText[0] = L'\0';
+                info->hinst = nullptr;
+                return 0;
+            }
+            break;
+        }
+        case WM_DESTROY:
+            if (tip_) {
+                ::DestroyWindow(tip_);
+                tip_ = nullptr;
+            }
+            tipRow_ = -1;
+            break;
+        default:
+            break;
+    }
     return CListCtrl::WindowProc(msg, wp, lp);
 }

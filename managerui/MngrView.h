@@ -77,6 +77,10 @@ public:
     int FindTitle(int start, const std::wstring& text);
 
     int RowCount() const;
+    // Why the row's entry could not be opened, its tooltip; empty when it is not marked.
+    std::wstring FailureTip(int row) const;
+    // The shown rows' entries: their summed durations, and whether some have none.
+    int64_t ShownLength(bool& someUnknown) const;
     // Rows show entries of the shown list: all of them in order, or those a search
     // finds. The entry of a row (SIZE_MAX for no row), and the row of an entry (-1 when
     // it is not shown).
@@ -146,6 +150,8 @@ private:
     RECT RowLabelRect(int row) const;
     // Copies the client rectangle's pixels and flies them to the queue's tab.
     void FlyToQueue(const RECT& client);
+    // The failed-open tooltip follows the mouse from row to row.
+    void TrackTip(LPARAM lp);
 
     CMngrThr& thread_;
     MngrViewHost& host_;
@@ -153,4 +159,7 @@ private:
     int lastSortKey_ = -1;
     std::unique_ptr<TextFold> fold_;
     std::unique_ptr<RowFilter> filter_;
+    HWND tip_ = nullptr;  // made at the first hover over a greyed row
+    int tipRow_ = -1;
+    std::wstring tipText_;
 };

@@ -96,7 +96,7 @@ public:
     bool PostDroppedFiles(HDROP drop) override;
 
     // The current item.
-    bool TakeItem(std::unique_ptr<NowPlaying> item);
+    HRESULT TakeItem(std::unique_ptr<NowPlaying> item);
     bool SeekTo(int64_t time);
     bool SeekToFraction(double fraction);
     bool RewindItem();
@@ -156,7 +156,8 @@ private:
     // Reports about the current item to the manager thread (codes 4 and 40).
     void ReportStopped();
     void ReportDuration();
-    void ReportOpenFailed(uint64_t ticket);
+    void ReportOpenFailed(uint64_t ticket, HRESULT error);
+    void ReportOpened();
     // Where the current item stands (code 41): every kPositionSaveMs while it plays and
     // at the end, for the next start to show it again.
     static constexpr ULONGLONG kPositionSaveMs = 5000;
@@ -196,7 +197,7 @@ private:
     void OnDpiChanged(UINT dpi, const RECT& suggested);
 
     // The current item (MainFrameItem.cpp).
-    bool OpenItem();
+    HRESULT OpenItem();
     void RefreshDuration();
     void UpdateStopPosition();
     void UpdateTimes();

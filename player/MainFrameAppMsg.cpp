@@ -18,11 +18,11 @@ void CMainFrame::OnAppMsg(AppMsg<ToPlayer>& msg)
                 const uint64_t ticket = item->ticket;
                 // An item that cannot be opened (gone, empty, not a medium) is skipped;
                 // one that opened but does not run stops the player.
-                if (!TakeItem(std::move(item))) {
+                if (const HRESULT hr = TakeItem(std::move(item)); FAILED(hr)) {
                     if (current_) {
                         ReportStopped();
                     } else {
-                        ReportOpenFailed(ticket);
+                        ReportOpenFailed(ticket, hr);
                     }
                 }
             } else {
@@ -77,9 +77,17 @@ void CMainFrame::ReportStopped()
     PostToManager<ToManager::Stopped>(std::move(report));
 }
 
-void CMainFrame::ReportOpenFailed(uint64_t ticket)
+void CMainFrame::ReportOpenFailed(uint64_t ticket, HRESULT error)
 {
-    PostToManager<ToManager::OpenFailed>(std::make_unique<ItemReport>(ItemReport{ticket, 0, settings_.repeat}));
+    PostToManager<ToManager::OpenFailed>(
+        std::make_unique<ItemReport>(ItemReport{ticket, 0, settings_.repeat, 0, static_cast<int32_t>(error)}));
+}
+
+void CMainFrame::ReportOpened()
+{
+    // The disc is the player's own item (ticket 0).
+    if (current_ && current_->ticket != 0)
+        PostToManager<ToManager::Opened>(std::make_unique<ItemReport>(ItemReport{current_->ticket}));
 }
 
 void CMainFrame::ReportDuration()

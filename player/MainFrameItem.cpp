@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-bool CMainFrame::TakeItem(std::unique_ptr<NowPlaying> item)
+HRESULT CMainFrame::TakeItem(std::unique_ptr<NowPlaying> item)
 {
     std::unique_ptr<NowPlaying> old = std::move(current_);
     current_ = std::move(item);
@@ -27,7 +27,7 @@ bool CMainFrame::TakeItem(std::unique_ptr<NowPlaying> item)
         painter_.DropButtonImage();
         RefreshTitle();
         SyncSystemControls();
-        return true;
+        return S_OK;
     }
     return OpenItem();
 }
@@ -49,8 +49,8 @@ OpenRequest CMainFrame::MakeOpenRequest(const std::wstring& path, bool dvd) cons
 }
 
 // The item shows at once; its graph is built on a thread of its own, and OnOpened or
-// OnOpenFailed follows. False when not even that could start.
-bool CMainFrame::OpenItem()
+// OnOpenFailed follows. A failure when not even that could start.
+HRESULT CMainFrame::OpenItem()
 {
     OpenRequest request = MakeOpenRequest(current_->path, false);
     if (current_->paused) {
@@ -70,7 +70,7 @@ bool CMainFrame::OpenItem()
     RefreshTitle();
     UpdateVisibility(false);
     SyncSystemControls();
-    return SUCCEEDED(hr);
+    return hr;
 }
 
 void CMainFrame::OnOpened(HRESULT runResult)
@@ -95,11 +95,12 @@ void CMainFrame::OnOpened(HRESULT runResult)
     RedrawPuck();
     UpdateVisibility(false);
     // One that opened but does not run stops the player.
+    ReportOpened();
     if (FAILED(runResult)) ReportStopped();
     SyncSystemControls();
 }
 
-void CMainFrame::OnOpenFailed(HRESULT)
+void CMainFrame::OnOpenFailed(HRESULT hr)
 {
     if (!current_) return;
     const uint64_t ticket = current_->ticket;
@@ -110,7 +111,7 @@ void CMainFrame::OnOpenFailed(HRESULT)
     UpdateVisibility(false);
     SyncSystemControls();
     // The disc is the player's own item; a queue entry is skipped by the manager.
-    if (ticket != 0) ReportOpenFailed(ticket);
+    if (ticket != 0) ReportOpenFailed(ticket, hr);
 }
 
 void CMainFrame::OnGraphStateChanged()

@@ -40,7 +40,16 @@
 #define IDS_SAVE_FAILED 138        // %ls the file, %ls the system's message
 #define IDS_REMOTE_LEFT_OUT_1 139  // the manager's title after an add left out one web entry
 #define IDS_REMOTE_LEFT_OUT 140    // ... %u of them
-#define IDS_NEXT 160               // the taskbar button's tooltip
+#define IDS_STATUS_ENTRIES 141     // the manager's status line: %ls entries, %ls the length
+#define IDS_STATUS_ONE_ENTRY 142   // ... %ls the length
+#define IDS_STATUS_FOUND 143       // ... while searching: %ls found, %ls in all, %ls the length
+#define IDS_FAIL_NOT_FOUND 145     // why an entry could not be opened (its row's tooltip)
+#define IDS_FAIL_FORMAT 146
+#define IDS_FAIL_TIMEOUT 147
+#define IDS_FAIL_BUSY 148
+#define IDS_FAIL_ACCESS 149
+#define IDS_FAIL_OTHER 150  // %08X the error code
+#define IDS_NEXT 160        // the taskbar button's tooltip
 #define IDS_PREVIOUS 161
 
 // Preferences pages and the File Types dialog.

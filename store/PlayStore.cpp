@@ -31,6 +31,22 @@ std::string Utf8(const std::wstring& text)
     return out;
 }
 
+// playitem.flags: the failed-open mark in bit 0, its HRESULT in the high half.
+constexpr int64_t ItemOpenFailed = 1;
+
+int64_t ItemFlags(const PlayItem& item)
+{
+    if (!item.openFailed) return 0;
+    return ItemOpenFailed | static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(item.openError)) << 32);
+}
+
+void ApplyItemFlags(int64_t flags, PlayItem& item)
+{
+    item.openFailed = (flags & ItemOpenFailed) != 0;
+    item.openError =
+        item.openFailed ? static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(flags) >> 32)) : 0;
+}
+
 }  // namespace
 
 class PlayStore::IdLog {
@@ -221,6 +237,7 @@ bool PlayStore::LoadListEntries(PlayList& list)
             select.ColumnText(6, item->title);
             select.ColumnText(7, item->album);
             select.ColumnText(8, item->artist);
+            ApplyItemFlags(select.ColumnInt64(12), *item);
             entry.item = ItemTable::Intern(std::move(item));
         }
         entry.linkId = select.ColumnInt(9);
@@ -422,6 +439,11 @@ void PlayStore::SetItemDuration(const PlayItem& item)
 void PlayStore::SetItemInfo(const PlayItem& item)
 {
     Run(sql::SetItemInfo, item.title, item.album, item.artist, item.track, item.duration, item.id, item.path);
+}
+
+void PlayStore::SetItemFailure(const PlayItem& item)
+{
+    Run(sql::SetItemFlags, ItemFlags(item), item.id, item.path);
 }
 
 void PlayStore::SetLinkFlags(const std::vector<PlayEntry>& entries)

@@ -70,6 +70,7 @@ public:
     void SetListPositions(const std::vector<uint32_t>& listIds) override;
     void SetItemDuration(const PlayItem& item) override;
     void SetItemInfo(const PlayItem& item) override;
+    void SetItemFailure(const PlayItem& item) override;
     void SetLinkFlags(const std::vector<PlayEntry>& entries) override;
     bool SaveResume(int32_t linkId, const std::wstring& path, int64_t position) override;
     bool LoadResume(int32_t& linkId, std::wstring& path, int64_t& position) override;

@@ -33,7 +33,8 @@ constexpr const char LoadListHeaders[] = "SELECT rowid, name FROM playlist ORDER
 // position itself. Ordering in SQL sorts whole rows with all their texts, which made
 // reading a large list several times slower.
 constexpr const char LoadListEntries[] =
-    "SELECT i.rowid, i.track, i.duration, i.begin, i.end, i.path, i.name, i.album, i.artist, t.rowid, t.flags, t.pos "
+    "SELECT i.rowid, i.track, i.duration, i.begin, i.end, i.path, i.name, i.album, i.artist, t.rowid, t.flags, t.pos, "
+    "i.flags "
     "FROM playlink t INNER JOIN playitem i ON t.itemid = i.rowid WHERE t.listid = ?";
 constexpr const char MaxPos[] = "SELECT max(pos) FROM playlink WHERE listid = ?";
 constexpr const char InsertItem[] =
@@ -56,6 +57,9 @@ constexpr const char SetItemDuration[] = "UPDATE playitem SET duration = ? WHERE
 constexpr const char SetItemInfo[] =
     "UPDATE playitem SET name = ?, album = ?, artist = ?, track = ?, duration = CASE WHEN duration > 0 THEN duration "
     "ELSE ? END WHERE rowid = ? AND path = ?";
+// playitem.flags: bit 0 set when the last try to open the item failed, and then the
+// HRESULT of that try in bits 32 to 63. Files written before hold 0 (no mark).
+constexpr const char SetItemFlags[] = "UPDATE playitem SET flags = ? WHERE rowid = ? AND path = ?";
 constexpr const char SetLinkFlags[] = "UPDATE playlink SET flags = ? WHERE rowid = ?";
 
 // Where playback left off, one row at most. The table came after the others: a file

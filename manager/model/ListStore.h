@@ -48,6 +48,9 @@ public:
     // has none, in the row with its id, only while that row still holds its path (a
     // removed item's id may since name another).
     virtual void SetItemInfo(const PlayItem& item) = 0;
+    // Stores the item's failed-open mark and its reason (set or cleared), in the row
+    // with its id while that row still holds its path.
+    virtual void SetItemFailure(const PlayItem& item) = 0;
     // Where playback left off: the queue's link, the path of its item (a link's id may
     // be given again to another once the link is gone) and the position in the file,
     // stored in one statement (a kill leaves the old place or the new). A link id of 0

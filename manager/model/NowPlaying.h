@@ -27,4 +27,5 @@ struct ItemReport {
     int64_t duration = 0;  // code 40: the measured duration, 100-ns units
     int32_t repeat = 0;    // code 3: the player's repeat mode (2: the queue wraps)
     int64_t position = 0;  // code 41: where playback stands in the file, 100-ns units
+    int32_t error = 0;     // code 3: why it could not be opened (an HRESULT)
 };

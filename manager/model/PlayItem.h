@@ -17,6 +17,8 @@ struct PlayItem {
     std::wstring album;
     std::wstring artist;
     int32_t refs = 0;
-    // The last try to play it failed (kept while the program runs; the list greys it).
+    // The last try to play it failed: the list greys it and tells why (openError, the
+    // system's HRESULT of that try). Stored with the item until a try opens it.
     bool openFailed = false;
+    int32_t openError = 0;
 };

@@ -109,7 +109,11 @@ public:
     // empty, a folder, not a medium): the next entry plays, wrapping when asked. When
     // as many plays in a row failed as the queue has entries, nothing in it can play
     // and it stops instead of going round for ever.
-    void SkipFailed(uint64_t ticket, bool wrap);
+    // The failed entry is marked with error, the HRESULT of the try, and the mark is
+    // stored with its item.
+    void SkipFailed(uint64_t ticket, bool wrap, int32_t error);
+    // Code 9: the play with this ticket opened; a stored mark of a failed try goes.
+    void Opened(uint64_t ticket);
     // Code 4, and the manager window's Queue command with Shift: no entry is current
     // any more. A ticket names the play the player stopped or failed to open; a report
     // about an earlier play is ignored. Ticket 0: whatever is current.
@@ -154,6 +158,10 @@ private:
     // failed to give them one.
     static bool SameItem(const PlayItem& a, const PlayItem& b);
     void RedrawItemRows(int32_t itemId);
+    // The current entry's item while the play with this ticket is the current one.
+    PlayItem* CurrentItem(uint64_t ticket);
+    // Sets or clears the failed-open mark, redrawing and storing it when it changed.
+    void MarkOpenFailed(PlayItem& item, bool failed, int32_t error);
     void RefreshView(const PlayList& list);
     // A random number below n from the C library's generator.
     static uint32_t RandomBelow(uint32_t n);

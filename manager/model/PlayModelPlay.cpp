@@ -123,8 +123,6 @@ void PlayModel::SelectCurrent(size_t index)
     const int32_t oldItemId = curItemId;
     curItemId = queue->At(index).item->id;
     curIndex = static_cast<uint32_t>(index);
-    // Tried again: the mark of a failed try goes until it fails once more.
-    queue->At(index).item->openFailed = false;
     active = true;
     RedrawItemRows(curItemId);
     if (wasActive && oldItemId != curItemId) RedrawItemRows(oldItemId);
@@ -207,14 +205,33 @@ void PlayModel::Previous()
     }
 }
 
-void PlayModel::SkipFailed(uint64_t ticket, bool wrap)
+PlayItem* PlayModel::CurrentItem(uint64_t ticket)
+{
+    if (!active || ticket != lastTicket) return nullptr;
+    PlayList* queue = FindList(QUEUE_LIST_ID);
+    if (!queue || curIndex >= queue->Count() || queue->At(curIndex).item->id != curItemId) return nullptr;
+    return queue->At(curIndex).item.get();
+}
+
+void PlayModel::MarkOpenFailed(PlayItem& item, bool failed, int32_t error)
+{
+    if (item.openFailed == failed && item.openError == error) return;
+    item.openFailed = failed;
+    item.openError = failed ? error : 0;
+    RedrawItemRows(item.id);
+    store->SetItemFailure(item);
+}
+
+void PlayModel::Opened(uint64_t ticket)
+{
+    if (PlayItem* item = CurrentItem(ticket)) MarkOpenFailed(*item, false, 0);
+}
+
+void PlayModel::SkipFailed(uint64_t ticket, bool wrap, int32_t error)
 {
     if (!active || ticket != lastTicket) return;
     PlayList* queue = FindList(QUEUE_LIST_ID);
-    if (queue && curIndex < queue->Count() && queue->At(curIndex).item->id == curItemId) {
-        queue->At(curIndex).item->openFailed = true;
-        RedrawItemRows(curItemId);
-    }
+    if (PlayItem* item = CurrentItem(ticket)) MarkOpenFailed(*item, true, error);
     if (!queue || ++failedInRow >= queue->Count()) {
         failedInRow = 0;
         Deactivate(ticket);
