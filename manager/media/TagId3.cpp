@@ -180,7 +180,8 @@ public:
             // The frame's head tells the picture's type before its bytes are fetched;
             // compressed and encrypted frames have no head to read.
             size_t got;
-            const uint8_t* d = picture ? frames_.GetUpTo(pos + headerSize_, kPictureHeadPeek, got) : nullptr;
+            const size_t peek = h.size < kPictureHeadPeek ? static_cast<size_t>(h.size) : kPictureHeadPeek;
+            const uint8_t* d = picture ? frames_.GetUpTo(pos + headerSize_, peek, got) : nullptr;
             const std::vector<uint8_t> headBytes = d ? Payload(d, got, h.formatFlags) : std::vector<uint8_t>();
             Picture head;
             if (!headBytes.empty() && (!ParsePicture(headBytes, head) || choice.Wants(head.type, 1)) &&
