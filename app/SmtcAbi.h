@@ -129,6 +129,20 @@ struct DisplayUpdater : IInspectable {
     virtual HRESULT STDMETHODCALLTYPE Update() = 0;
 };
 
+// The thumbnail: a stream reference (Windows.Storage.Streams) made over a random access
+// stream, which shcore.dll's CreateRandomAccessStreamOverStream makes over a COM stream.
+// IRandomAccessStream is only asked for by its identifier.
+constexpr GUID kRandomAccessStreamIid = {0x905a0fe1, 0xbc53, 0x11df, {0x8c, 0x49, 0x00, 0x1e, 0x4f, 0xc6, 0x86, 0xda}};
+// IRandomAccessStreamReferenceStatics, on the activation factory of
+// "Windows.Storage.Streams.RandomAccessStreamReference".
+constexpr GUID kStreamReferenceStaticsIid = {
+    0x857309dc, 0x3fbf, 0x4e7d, {0x98, 0x6f, 0xef, 0x3b, 0x1a, 0x07, 0xa9, 0x64}};
+struct StreamReferenceStatics : IInspectable {
+    virtual HRESULT STDMETHODCALLTYPE CreateFromFile(IInspectable* file, IInspectable** reference) = 0;
+    virtual HRESULT STDMETHODCALLTYPE CreateFromUri(IInspectable* uri, IInspectable** reference) = 0;
+    virtual HRESULT STDMETHODCALLTYPE CreateFromStream(IInspectable* stream, IInspectable** reference) = 0;
+};
+
 // IMusicDisplayProperties and IMusicDisplayProperties2 (the album's title).
 constexpr GUID kMusicPropertiesIid = {0x6bbf0c59, 0xd0a0, 0x4d26, {0x92, 0xa0, 0xf9, 0x78, 0xe1, 0xd1, 0x8e, 0x7b}};
 struct MusicProperties : IInspectable {

@@ -3,6 +3,7 @@
 #include "app/SmtcAbi.h"
 #include "fw/SystemLibrary.h"
 
+#include <shlwapi.h>
 #include <winstring.h>
 
 #include <algorithm>
@@ -31,14 +32,23 @@ struct SystemMediaControls::Runtime {
     using CreateStringFn = HRESULT(WINAPI*)(PCNZWCH, UINT32, HSTRING*);
     using DeleteStringFn = HRESULT(WINAPI*)(HSTRING);
 
+    // CreateRandomAccessStreamOverStream; its options 0 are BSOS_DEFAULT.
+    using StreamOverStreamFn = HRESULT(WINAPI*)(IStream*, int, REFIID, void**);
+
     HMODULE module = nullptr;
+    HMODULE shcore = nullptr;
     GetFactoryFn getFactory = nullptr;
     ActivateFn activate = nullptr;
     CreateStringFn createString = nullptr;
     DeleteStringFn deleteString = nullptr;
+    StreamOverStreamFn streamOverStream = nullptr;  // null: no thumbnails
 
-    Runtime() : module(LoadSystemLibrary(L"combase.dll"))
+    Runtime() : module(LoadSystemLibrary(L"combase.dll")), shcore(LoadSystemLibrary(L"shcore.dll"))
     {
+        if (shcore) {
+            streamOverStream =
+                reinterpret_cast<StreamOverStreamFn>(GetProcAddress(shcore, "CreateRandomAccessStreamOverStream"));
+        }
         if (!module) return;
         getFactory = reinterpret_cast<GetFactoryFn>(GetProcAddress(module, "RoGetActivationFactory"));
         activate = reinterpret_cast<ActivateFn>(GetProcAddress(module, "RoActivateInstance"));
@@ -47,6 +57,7 @@ struct SystemMediaControls::Runtime {
     }
     ~Runtime()
     {
+        if (shcore) FreeLibrary(shcore);
         if (module) FreeLibrary(module);
     }
     Runtime(const Runtime&) = delete;
@@ -306,4 +317,32 @@ void SystemMediaControls::SetRepeat(int mode)
 void SystemMediaControls::SetShuffle(bool on)
 {
     if (controls2_) controls2_->put_ShuffleEnabled(on);
+}
+
+void SystemMediaControls::SetThumbnail(const std::vector<uint8_t>& bytes, const std::string&)
+{
+    if (!updater_) return;
+    // The system reads the type of the picture from its bytes. One it cannot be given
+    // leaves none rather than the last track's.
+    ComPtr<IInspectable> reference;
+    if (!bytes.empty() && FAILED(StreamReference(bytes, reference.ReleaseAndGetAddressOf()))) reference.Reset();
+    updater_->put_Thumbnail(reference.Get());
+    updater_->Update();
+}
+
+HRESULT SystemMediaControls::StreamReference(const std::vector<uint8_t>& bytes, IInspectable** reference) const
+{
+    *reference = nullptr;
+    if (!runtime_->streamOverStream) return E_NOTIMPL;
+    ComPtr<IStream> memory;
+    memory.Attach(SHCreateMemStream(bytes.data(), static_cast<UINT>(bytes.size())));
+    if (!memory) return E_OUTOFMEMORY;
+    ComPtr<IInspectable> stream;
+    RETURN_IF_FAILED(runtime_->streamOverStream(memory.Get(), 0, smtc::kRandomAccessStreamIid,
+                                                reinterpret_cast<void**>(stream.ReleaseAndGetAddressOf())));
+    Runtime::String className(*runtime_, L"Windows.Storage.Streams.RandomAccessStreamReference");
+    ComPtr<smtc::StreamReferenceStatics> statics;
+    RETURN_IF_FAILED(runtime_->getFactory(className.get(), smtc::kStreamReferenceStaticsIid,
+                                          reinterpret_cast<void**>(statics.ReleaseAndGetAddressOf())));
+    return statics->CreateFromStream(stream.Get(), reference);
 }

@@ -1,12 +1,12 @@
 #pragma once
-// Work of the manager thread that may wait on the disk (walking folders, reading
-// playlist files, writing a list to a file), each job on a thread of its own, so that
-// the manager thread, which runs the manager window too, never waits. A job's result
-// comes back as a posted message to the manager thread; a job cancelled, or still
-// running when the threads are stopped, posts nothing and its result is freed on its
-// own thread. A job that never returns holds only its thread, which is left behind at
-// the end: it touches nothing but a control block of its own. Manager thread only; the
-// jobs run on their threads.
+// Work of a window's thread that may wait on the disk (the manager thread's walking of
+// folders, reading of playlist files and writing of a list to a file; the player's
+// reading of a cover picture), each job on a thread of its own, so that the window's
+// thread never waits. A job's result comes back as a posted message to that thread; a
+// job cancelled, or still running when the threads are stopped, posts nothing and its
+// result is freed on its own thread. A job that never returns holds only its thread,
+// which is left behind at the end: it touches nothing but a control block of its own.
+// The owning thread only; the jobs run on their threads.
 #include "manager/Protocol.h"
 
 #include <windows.h>
@@ -33,7 +33,7 @@ public:
     // payload type, null for none) is posted with Code. stop is set when the job is
     // cancelled or the threads are stopped: a long job looks at it now and then and
     // ends early. Returns the job's id; 0 when no thread could be started.
-    template <ToManager Code, class Job>
+    template <auto Code, class Job>
     JobId Start(Job job)
     {
         return StartThread([job = std::move(job)](const std::atomic<bool>& stop) mutable -> Poster {

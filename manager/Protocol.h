@@ -5,6 +5,7 @@
 // compile. The sender allocates; the receiver adopts the payload with AppMsg, in one
 // place, also for codes it ignores and for messages still queued when its thread ends;
 // a failed post frees it on the sending side.
+#include "manager/media/CoverChoice.h"
 #include "manager/media/MediaInfo.h"
 #include "manager/model/NowPlaying.h"
 
@@ -74,6 +75,13 @@ enum class ToPlayer : WPARAM {
     FollowMove = 50,       // value 0; the move is in the shared MoveLink
     FollowMoveEnd = 51,    // value 0
     ApplyPrefs = 61,       // PrefsChange applied by a preferences page
+    CoverRead = 70,        // CoverRead: the cover picture of a file, read on a job thread
+};
+
+// The cover picture of the file at path; no bytes: it has none, or cannot be read.
+struct CoverRead {
+    std::wstring path;
+    CoverPicture picture;
 };
 
 // What one preferences page applied: the player takes the marked groups, saves them
@@ -151,6 +159,10 @@ template <>
 struct PayloadOf<ToPlayer::ApplyPrefs> {
     using type = PrefsChange;
 };
+template <>
+struct PayloadOf<ToPlayer::CoverRead> {
+    using type = CoverRead;
+};
 template <auto Code>
 using PayloadType = typename PayloadOf<Code>::type;
 
@@ -185,7 +197,7 @@ struct PayloadCodesOf<ToManager> {
 };
 template <>
 struct PayloadCodesOf<ToPlayer> {
-    using type = PayloadCodes<ToPlayer::Play, ToPlayer::ApplyPrefs>;
+    using type = PayloadCodes<ToPlayer::Play, ToPlayer::ApplyPrefs, ToPlayer::CoverRead>;
 };
 
 template <>

@@ -50,6 +50,7 @@ void CMngrFrm::RescaleTo(UINT dpi)
     dpi_ = dpi;
     ApplyFonts();
     LoadSmallIcon();
+    taskbar_.OnDpiChanged(dpi);
     if (smallIcon_) SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
     if (HWND list = view_.hwnd_) {
         const int columns = Header_GetItemCount(ListView_GetHeader(list));

@@ -88,13 +88,26 @@ void CTaskbarButtons::Detach()
     added_ = false;
 }
 
+void CTaskbarButtons::OnDpiChanged(UINT dpi)
+{
+    if (!window_ || dpi == 0 || dpi == iconDpi_) return;
+    // The buttons let go of the old icons before they are destroyed.
+    const Icons old = std::move(icons_);
+    MakeIcons(dpi);
+    if (!list_ || !added_) return;
+    THUMBBUTTON buttons[kButtonCount];
+    FillButtons(buttons);
+    list_->UpdateButtons(window_, kButtonCount, buttons);
+}
+
 void CTaskbarButtons::MakeIcons(UINT dpi)
 {
     const int size = ScaleForDpi(16, dpi);
-    previousIcon_.reset(MakeGlyphIcon(size, {{{3, 3}, {5, 3}, {5, 13}, {3, 13}}, {{13, 3}, {6, 8}, {13, 13}}}));
-    playIcon_.reset(MakeGlyphIcon(size, {{{4, 3}, {13, 8}, {4, 13}}}));
-    pauseIcon_.reset(MakeGlyphIcon(size, {{{4, 3}, {7, 3}, {7, 13}, {4, 13}}, {{9, 3}, {12, 3}, {12, 13}, {9, 13}}}));
-    nextIcon_.reset(MakeGlyphIcon(size, {{{3, 3}, {10, 8}, {3, 13}}, {{11, 3}, {13, 3}, {13, 13}, {11, 13}}}));
+    iconDpi_ = dpi;
+    icons_.previous.reset(MakeGlyphIcon(size, {{{3, 3}, {5, 3}, {5, 13}, {3, 13}}, {{13, 3}, {6, 8}, {13, 13}}}));
+    icons_.play.reset(MakeGlyphIcon(size, {{{4, 3}, {13, 8}, {4, 13}}}));
+    icons_.pause.reset(MakeGlyphIcon(size, {{{4, 3}, {7, 3}, {7, 13}, {4, 13}}, {{9, 3}, {12, 3}, {12, 13}, {9, 13}}}));
+    icons_.next.reset(MakeGlyphIcon(size, {{{3, 3}, {10, 8}, {3, 13}}, {{11, 3}, {13, 3}, {13, 13}, {11, 13}}}));
 }
 
 void CTaskbarButtons::FillButtons(THUMBBUTTON (&buttons)[kButtonCount]) const
@@ -105,9 +118,10 @@ void CTaskbarButtons::FillButtons(THUMBBUTTON (&buttons)[kButtonCount]) const
         UINT tip;
     };
     const Look looks[kButtonCount] = {
-        {kPrevious, previousIcon_.get(), IDS_PREVIOUS},
-        {kPlayPause, playing_ ? pauseIcon_.get() : playIcon_.get(), static_cast<UINT>(playing_ ? IDS_PAUSE : IDS_PLAY)},
-        {kNext, nextIcon_.get(), IDS_NEXT},
+        {kPrevious, icons_.previous.get(), IDS_PREVIOUS},
+        {kPlayPause, playing_ ? icons_.pause.get() : icons_.play.get(),
+         static_cast<UINT>(playing_ ? IDS_PAUSE : IDS_PLAY)},
+        {kNext, icons_.next.get(), IDS_NEXT},
     };
     for (UINT i = 0; i < kButtonCount; ++i) {
         THUMBBUTTON& b = buttons[i];

@@ -21,6 +21,9 @@ public:
 
     // The window whose taskbar button this is, and the dpi its icons are drawn at.
     void Attach(HWND window, UINT dpi);
+    // The window is on a monitor of another dpi: the icons are drawn again at its size
+    // and the buttons shown take them.
+    void OnDpiChanged(UINT dpi);
     void Detach();
     // "TaskbarButtonCreated": the taskbar list is made when needed, and the buttons added.
     void OnButtonCreated();
@@ -32,6 +35,9 @@ public:
 
 private:
     static constexpr UINT kButtonCount = 3;
+    struct Icons {
+        UniqueIcon previous, play, pause, next;
+    };
     void MakeIcons(UINT dpi);
     void FillButtons(THUMBBUTTON (&buttons)[kButtonCount]) const;
 
@@ -40,5 +46,6 @@ private:
     HWND window_ = nullptr;
     bool added_ = false;
     bool playing_ = false;
-    UniqueIcon previousIcon_, playIcon_, pauseIcon_, nextIcon_;
+    Icons icons_;
+    UINT iconDpi_ = 0;
 };

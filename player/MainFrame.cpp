@@ -100,6 +100,8 @@ void CMainFrame::OnDestroy()
     dropTarget_.Revoke();
     hotKeys_.Unregister();
     mediaFeed_.Connect(nullptr);
+    // A cover read under way is left to end on its own; nothing is posted from now on.
+    coverJobs_.reset();
     if (mediaControls_) mediaControls_->Detach();
     if (accessible_) {
         // Clients may hold it still: it answers that the puck is gone from now on.

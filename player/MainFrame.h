@@ -11,9 +11,11 @@
 #include "engine/PlayEngineHost.h"
 #include "fw/FrameWnd.h"
 #include "fw/GdiHolders.h"
+#include "manager/JobThreads.h"
 #include "manager/MngrDropTarget.h"
 #include "manager/MngrThr.h"
 #include "manager/Protocol.h"
+#include "manager/media/CoverFile.h"
 #include "player/HotRegion.h"
 #include "player/ItemClock.h"
 #include "player/MediaControlsFeed.h"
@@ -27,6 +29,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +87,11 @@ public:
     Fade AnimationDirection() const { return fade_; }
     const std::wstring& MenuHeaderText() const { return menuHeader_; }
     CPuckPainter& Painter() { return painter_; }
+
+    // Reads the cover picture of a file for the system's media controls; it runs on a
+    // job thread. ReadCoverFile unless a test hands in another.
+    using CoverReader = std::function<bool(const std::wstring& path, CoverPicture& picture)>;
+    void SetCoverReader(CoverReader read) { coverReader_ = std::move(read); }
 
     bool OnCmdMsg(UINT id, CCmdUI* ui) override;
     bool PreTranslateMessage(MSG* msg) override;
@@ -265,6 +273,10 @@ private:
     void AttachMediaControls();
     void SyncSystemControls();
     void OnMediaRequest(MediaRequest request, LPARAM value);
+    // The controls' picture follows the current file: it is read on a job thread and
+    // comes back as ToPlayer::CoverRead.
+    void FollowCover(const std::wstring& path);
+    void OnCoverRead(std::unique_ptr<CoverRead> read);
 
     // Protocol (MainFrameAppMsg.cpp).
     void OnAppMsg(AppMsg<ToPlayer>& msg);
@@ -302,6 +314,11 @@ private:
     MediaHotKeys hotKeys_;
     std::unique_ptr<MediaControls> mediaControls_;
     MediaControlsFeed mediaFeed_;
+    CoverReader coverReader_ = &ReadCoverFile;
+    std::unique_ptr<JobThreads> coverJobs_;  // while the controls are attached
+    JobThreads::JobId coverJob_ = 0;         // the read under way, 0: none
+    std::wstring coverPath_;                 // the file the picture is (being) read of
+    std::shared_ptr<const CoverPicture> cover_;
     VideoSettings videoSettings_;
 
     std::vector<HotRegion> hotRegions_;  // at 96 dpi

@@ -47,6 +47,9 @@ void CMainFrame::OnAppMsg(AppMsg<ToPlayer>& msg)
         case ToPlayer::ApplyPrefs:
             if (auto change = msg.Take<ToPlayer::ApplyPrefs>()) OnApplyPrefs(*change);
             break;
+        case ToPlayer::CoverRead:
+            if (auto read = msg.Take<ToPlayer::CoverRead>()) OnCoverRead(std::move(read));
+            break;
         default:
             break;
     }

@@ -13,6 +13,7 @@ void CMainFrame::AttachMediaControls()
     // The media keys while another program has the focus: through the system's controls,
     // or, where those are missing, as global hot keys.
     if (mediaControls_ && mediaControls_->Attach(hwnd_)) {
+        coverJobs_ = std::make_unique<JobThreads>(hwnd_);
         mediaFeed_.Connect(mediaControls_.get());
         SyncSystemControls();
     } else {
@@ -29,6 +30,7 @@ void CMainFrame::SyncSystemControls()
         PostToManager<ToManager::PlayState>(playing ? 1 : 0);
     }
     if (!mediaControls_) return;
+    FollowCover(current_ ? current_->path : std::wstring());
     MediaControlsFeed::State now;
     now.repeat = settings_.repeat;
     now.shuffle = ShuffleOn();
@@ -39,6 +41,7 @@ void CMainFrame::SyncSystemControls()
         track.album = current_->album;
         track.path = current_->path;
         now.track = std::move(track);
+        now.thumbnail = cover_;
         now.timeline.end = clock_.Duration();
         now.timeline.position = std::max<int64_t>(0, clock_.Elapsed());
         switch (engine_ ? engine_->GetState() : CPlayEngine::STATE_NOGRAPH) {
@@ -60,6 +63,31 @@ void CMainFrame::SyncSystemControls()
         }
     }
     mediaFeed_.Update(now);
+}
+
+void CMainFrame::FollowCover(const std::wstring& path)
+{
+    if (path == coverPath_ || !coverJobs_) return;
+    coverPath_ = path;
+    cover_.reset();
+    if (coverJob_) coverJobs_->Cancel(coverJob_);
+    coverJob_ = 0;
+    if (path.empty()) return;
+    coverJob_ = coverJobs_->Start<ToPlayer::CoverRead>([path, read = coverReader_](const std::atomic<bool>&) {
+        auto result = std::make_unique<CoverRead>();
+        result->path = path;
+        if (!read(path, result->picture)) result->picture = CoverPicture();
+        return result;
+    });
+}
+
+void CMainFrame::OnCoverRead(std::unique_ptr<CoverRead> read)
+{
+    // A read for a file played before comes too late.
+    if (read->path != coverPath_) return;
+    coverJob_ = 0;
+    if (!read->picture.bytes.empty()) cover_ = std::make_shared<const CoverPicture>(std::move(read->picture));
+    SyncSystemControls();
 }
 
 void CMainFrame::OnMediaRequest(MediaRequest request, LPARAM value)

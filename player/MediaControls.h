@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // What the controls show of the current item.
 struct MediaTrack {
@@ -59,4 +60,8 @@ public:
     virtual void SetTimeline(const MediaTimeline& timeline) = 0;
     virtual void SetRepeat(int mode) = 0;
     virtual void SetShuffle(bool on) = 0;
+    // The current track's picture: the bytes of an image of the MIME type mime (JPEG,
+    // PNG, ...). No bytes: none. A track set afresh (or none) keeps the picture shown
+    // until this says otherwise, except that clearing the track clears it too.
+    virtual void SetThumbnail(const std::vector<uint8_t>& bytes, const std::string& mime) = 0;
 };

@@ -16,7 +16,17 @@ void MediaControlsFeed::Update(const State& now)
 {
     if (!controls_) return;
     const bool all = !sent_;
-    if (all || sent_->track != now.track) controls_->SetTrack(now.track ? &*now.track : nullptr);
+    const bool trackChanged = all || sent_->track != now.track;
+    if (trackChanged) controls_->SetTrack(now.track ? &*now.track : nullptr);
+    // New controls show no picture, and clearing the track clears it there too.
+    const std::shared_ptr<const CoverPicture> shown = all || (trackChanged && !now.track) ? nullptr : sent_->thumbnail;
+    if (shown != now.thumbnail) {
+        if (now.thumbnail) {
+            controls_->SetThumbnail(now.thumbnail->bytes, now.thumbnail->mime);
+        } else {
+            controls_->SetThumbnail({}, std::string());
+        }
+    }
     const bool playbackChanged = all || sent_->playback != now.playback;
     if (playbackChanged) controls_->SetPlayback(now.playback);
     // A playing timeline runs on by itself in the controls; a pause, a seek or a new

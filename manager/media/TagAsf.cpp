@@ -5,6 +5,7 @@
 #include "manager/media/TagText.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -83,6 +84,44 @@ private:
     bool haveTrack_ = false;
 };
 
+// The WM/Picture attributes: the picture type, the data's length, the MIME type and a
+// description (NUL-terminated UTF-16LE), then the data.
+class AsfPictures {
+public:
+    explicit AsfPictures(CoverChoice& choice) : choice_(choice) {}
+
+    void Add(const TagRange& object, uint64_t pos, size_t nameLen, uint16_t type, uint64_t valuePos, uint64_t valueLen)
+    {
+        const uint8_t* name = object.Get(pos, nameLen);
+        if (!name || type != kBytes || choice_.Done() || !NameIs(name, nameLen, "WM/Picture")) return;
+        const TagRange value = object.Sub(valuePos, valueLen);
+        size_t got;
+        const uint8_t* head = value.GetUpTo(0, kHeadPeek, got);
+        if (!head || got < 5) return;
+        const uint8_t pictureType = head[0];
+        const uint64_t size = LittleEndian32(head + 1);
+        size_t at = 5;
+        std::string mime;
+        // The MIME type, kept where it is ASCII, and the description.
+        for (int text = 0; text < 2; ++text) {
+            for (;; at += 2) {
+                if (at + 1 >= got) return;
+                if (head[at] == 0 && head[at + 1] == 0) break;
+                if (text == 0) mime += head[at + 1] == 0 && head[at] < 0x80 ? static_cast<char>(head[at]) : '?';
+            }
+            at += 2;
+        }
+        if (!choice_.Wants(pictureType, size) || size > valueLen - at) return;
+        const uint8_t* data = value.Get(at, static_cast<size_t>(size));
+        if (data) choice_.Offer(pictureType, data, static_cast<size_t>(size), mime);
+    }
+
+private:
+    // Enough of a picture's value to hold its head with a description of common length.
+    static constexpr size_t kHeadPeek = 4096;
+    CoverChoice& choice_;
+};
+
 void ReadContentDescription(const TagRange& object, TagInfo& info)
 {
     const uint8_t* p = object.Get(0, 10);
@@ -94,7 +133,8 @@ void ReadContentDescription(const TagRange& object, TagInfo& info)
     if (author) info.artist = Utf16Text(author, static_cast<size_t>(authorLen), false);
 }
 
-void ReadExtendedContent(const TagRange& object, AsfAttributes& attributes)
+template <class Attributes>
+void ReadExtendedContent(const TagRange& object, Attributes& attributes)
 {
     const uint8_t* p = object.Get(0, 2);
     if (!p) return;
@@ -116,7 +156,8 @@ void ReadExtendedContent(const TagRange& object, AsfAttributes& attributes)
 }
 
 // Metadata and metadata library objects share one record layout.
-void ReadMetadata(const TagRange& object, AsfAttributes& attributes)
+template <class Attributes>
+void ReadMetadata(const TagRange& object, Attributes& attributes)
 {
     const uint8_t* p = object.Get(0, 2);
     if (!p) return;
@@ -205,4 +246,24 @@ bool ReadAsf(const TagRange& range, TagInfo& info)
     info.title = described.title;
     info.artist = described.artist;
     return found;
+}
+
+bool ReadAsfPictures(const TagRange& range, CoverChoice& choice)
+{
+    const uint8_t* h = range.Get(0, 30);
+    if (!h || std::memcmp(h, kHeaderGuid, 16) != 0) return false;
+    const uint64_t headerSize = LittleEndian64(h + 16);
+    if (headerSize < 30) return false;
+    AsfPictures pictures(choice);
+    ForEachObject(range.Sub(0, headerSize), 30, [&](const uint8_t* guid, const TagRange& object) {
+        if (std::memcmp(guid, kExtendedContentGuid, 16) == 0) {
+            ReadExtendedContent(object, pictures);
+        } else if (std::memcmp(guid, kHeaderExtensionGuid, 16) == 0) {
+            ForEachObject(object, 22, [&](const uint8_t* inner, const TagRange& data) {
+                if (std::memcmp(inner, kMetadataGuid, 16) == 0 || std::memcmp(inner, kMetadataLibraryGuid, 16) == 0)
+                    ReadMetadata(data, pictures);
+            });
+        }
+    });
+    return true;
 }

@@ -4,52 +4,13 @@
 #include "manager/media/TagFileBytes.h"
 #include "manager/media/TagReader.h"
 #include "manager/media/TagSource.h"
+#include "manager/media/Win32FileBytes.h"
 
 #include <windows.h>
-
-#include <algorithm>
-#include <limits>
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "wide strings are UTF-16 on Windows");
 
 namespace {
-
-// Positioned reads on one handle: each ReadFile carries its offset, so no call moves
-// the file pointer, and a block costs a single call.
-class Win32FileBytes : public TagFileBytes {
-public:
-    explicit Win32FileBytes(HANDLE file) : file_(file) {}
-
-    size_t ReadAt(uint64_t offset, uint8_t* dst, size_t size) override
-    {
-        size_t done = 0;
-        while (done < size) {
-            OVERLAPPED at = {};
-            uint64_t pos = offset + done;
-            at.Offset = static_cast<DWORD>(pos);
-            at.OffsetHigh = static_cast<DWORD>(pos >> 32);
-            DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - done, std::numeric_limits<DWORD>::max()));
-            DWORD got = 0;
-            // A file gives fewer bytes than asked only at its end (where ReadFile fails
-            // with ERROR_HANDLE_EOF); asking again would cost a call for nothing.
-            if (!ReadFile(file_, dst + done, chunk, &got, &at)) break;
-            done += got;
-            if (got < chunk) break;
-        }
-        return done;
-    }
-
-    bool Length(uint64_t& length) override
-    {
-        LARGE_INTEGER size;
-        if (!GetFileSizeEx(file_, &size)) return false;
-        length = static_cast<uint64_t>(size.QuadPart);
-        return true;
-    }
-
-private:
-    HANDLE file_;
-};
 
 std::wstring Wide(const std::u16string& text)
 {

@@ -4,6 +4,7 @@
 #include "manager/media/TagText.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -12,6 +13,9 @@ enum Field { kTitle, kArtist, kAlbum, kTrack, kFieldCount, kOther = kFieldCount 
 
 // Values of a frame that holds several are joined like this.
 const char16_t kSeparator[] = u" ";
+// Enough of a picture frame to hold its MIME type, picture type and a description of
+// common length.
+const size_t kPictureHeadPeek = 1024;
 
 uint32_t Synchsafe(const uint8_t* p)
 {
@@ -166,7 +170,77 @@ public:
         info.track = TrackNumber(FrameText(data[kTrack], bigEndian));
     }
 
+    // Offers the pictures of APIC frames (PIC in version 2.2) to choice.
+    void ReadPictures(uint64_t pos, CoverChoice& choice)
+    {
+        FrameHeader h;
+        while (!choice.Done() && ParseHeader(pos, h)) {
+            const bool picture =
+                major_ == 2 ? std::memcmp(h.id, "PIC", 3) == 0 : !h.shortId && std::memcmp(h.id, "APIC", 4) == 0;
+            // The frame's head tells the picture's type before its bytes are fetched;
+            // compressed and encrypted frames have no head to read.
+            size_t got;
+            const size_t peek = h.size < kPictureHeadPeek ? static_cast<size_t>(h.size) : kPictureHeadPeek;
+            const uint8_t* d = picture ? frames_.GetUpTo(pos + headerSize_, peek, got) : nullptr;
+            const std::vector<uint8_t> headBytes = d ? Payload(d, got, h.formatFlags) : std::vector<uint8_t>();
+            Picture head;
+            if (!headBytes.empty() && (!ParsePicture(headBytes, head) || choice.Wants(head.type, 1)) &&
+                h.size <= CoverChoice::kMaxBytes + kPictureHeadPeek) {
+                d = frames_.Get(pos + headerSize_, static_cast<size_t>(h.size));
+                if (!d) break;
+                const std::vector<uint8_t> data = Payload(d, static_cast<size_t>(h.size), h.formatFlags);
+                Picture whole;
+                if (ParsePicture(data, whole))
+                    choice.Offer(whole.type, data.data() + whole.at, data.size() - whole.at, whole.mime);
+            }
+            pos += headerSize_ + h.size;
+        }
+    }
+
 private:
+    struct Picture {
+        uint8_t type = 0;
+        std::string mime;
+        size_t at = 0;  // where the picture's bytes begin
+    };
+
+    // The head of an APIC frame's data: the text encoding, the MIME type (in version 2.2
+    // three letters of an image format), the picture type and a description ending in a
+    // NUL of its encoding. False when it is not all there.
+    bool ParsePicture(const std::vector<uint8_t>& data, Picture& picture) const
+    {
+        const uint8_t* d = data.data();
+        const size_t n = data.size();
+        if (n < 2) return false;
+        const uint8_t encoding = d[0];
+        size_t i = 1;
+        if (major_ == 2) {
+            if (n < 5) return false;
+            if (AsciiNameIs(d + 1, 3, "JPG")) picture.mime = "image/jpeg";
+            if (AsciiNameIs(d + 1, 3, "PNG")) picture.mime = "image/png";
+            i = 4;
+        } else {
+            const uint8_t* end = static_cast<const uint8_t*>(std::memchr(d + 1, 0, n - 1));
+            if (!end) return false;
+            picture.mime.assign(d + 1, end);
+            i = static_cast<size_t>(end - d) + 1;
+        }
+        if (i >= n) return false;
+        picture.type = d[i++];
+        if (encoding == 1 || encoding == 2) {
+            for (;; i += 2) {
+                if (i + 1 >= n) return false;
+                if (d[i] == 0 && d[i + 1] == 0) break;
+            }
+            picture.at = i + 2;
+        } else {
+            const uint8_t* end = static_cast<const uint8_t*>(std::memchr(d + i, 0, n - i));
+            if (!end) return false;
+            picture.at = static_cast<size_t>(end - d) + 1;
+        }
+        return picture.at <= n;
+    }
+
     // The frame header at pos, when one is there and its frame lies inside the tag;
     // padding, a broken identifier or a size past the end ends the walk.
     bool ParseHeader(uint64_t pos, FrameHeader& h) const
@@ -250,37 +324,68 @@ bool Id3v2Header(const uint8_t* p, uint64_t& length)
     return true;
 }
 
-bool ReadId3v2(const TagRange& range, TagInfo& info, uint64_t& length)
+namespace {
+
+// The frames of the ID3v2 tag that begins range, its unsynchronisation undone where it
+// covers the whole tag, and where the first frame begins. False when range does not
+// begin with an ID3v2 header (isTag false) or no frame can be read.
+struct Id3v2Body {
+    TagRange frames{nullptr, 0};
+    std::vector<uint8_t> resynced;
+    int major = 0;
+    bool unsynchronised = false;
+    uint64_t first = 0;
+};
+
+bool OpenId3v2(const TagRange& range, uint64_t& length, bool& isTag, Id3v2Body& body)
 {
     const uint8_t* h = range.Get(0, 10);
-    if (!h || !Id3v2Header(h, length)) return false;
-    int major = h[3];
+    isTag = h && Id3v2Header(h, length);
+    if (!isTag) return false;
+    body.major = h[3];
     uint8_t flags = h[5];
     // Version 2.2 defined compression without saying how it works.
-    if (major == 2 && (flags & 0x40)) return true;
-    TagRange body = range.Sub(10, Synchsafe(h + 6));
+    if (body.major == 2 && (flags & 0x40)) return false;
+    body.frames = range.Sub(10, Synchsafe(h + 6));
 
     // Up to version 2.3, unsynchronisation covers the whole tag; in 2.4 each frame.
-    std::vector<uint8_t> resynced;
-    bool unsynchronised = (flags & 0x80) != 0;
-    if (unsynchronised && major < 4) {
+    body.unsynchronised = (flags & 0x80) != 0;
+    if (body.unsynchronised && body.major < 4) {
         size_t got;
-        const uint8_t* p = body.GetUpTo(0, static_cast<size_t>(body.size()), got);
-        if (!p) return true;
-        resynced = Resync(p, got);
-        body = TagRange(resynced.data(), resynced.size());
+        const uint8_t* p = body.frames.GetUpTo(0, static_cast<size_t>(body.frames.size()), got);
+        if (!p) return false;
+        body.resynced = Resync(p, got);
+        body.frames = TagRange(body.resynced.data(), body.resynced.size());
     }
 
-    uint64_t pos = 0;
-    if (major >= 3 && (flags & 0x40)) {
-        const uint8_t* e = body.Get(0, 4);
-        if (!e) return true;
+    if (body.major >= 3 && (flags & 0x40)) {
+        const uint8_t* e = body.frames.Get(0, 4);
+        if (!e) return false;
         // 2.3 counts the extended header without its size field, 2.4 with it.
-        pos = major == 3 ? uint64_t(BigEndian32(e)) + 4 : Synchsafe(e);
-        if (pos < 6 || pos > body.size()) return true;
+        body.first = body.major == 3 ? uint64_t(BigEndian32(e)) + 4 : Synchsafe(e);
+        if (body.first < 6 || body.first > body.frames.size()) return false;
     }
-    Id3v2Walker(body, major, unsynchronised).Read(pos, info);
     return true;
+}
+
+}  // namespace
+
+bool ReadId3v2(const TagRange& range, TagInfo& info, uint64_t& length)
+{
+    bool isTag;
+    Id3v2Body body;
+    if (OpenId3v2(range, length, isTag, body))
+        Id3v2Walker(body.frames, body.major, body.unsynchronised).Read(body.first, info);
+    return isTag;
+}
+
+bool ReadId3v2Pictures(const TagRange& range, CoverChoice& choice, uint64_t& length)
+{
+    bool isTag;
+    Id3v2Body body;
+    if (OpenId3v2(range, length, isTag, body))
+        Id3v2Walker(body.frames, body.major, body.unsynchronised).ReadPictures(body.first, choice);
+    return isTag;
 }
 
 bool ReadId3v1(const uint8_t* p, TagInfo& info)

@@ -12,6 +12,9 @@ namespace {
 const char16_t kSeparator[] = u", ";
 const uint32_t kTypeUtf8 = 1;
 const uint32_t kTypeUtf16 = 2;
+const uint32_t kTypeJpeg = 13;
+const uint32_t kTypePng = 14;
+const uint32_t kTypeBmp = 27;
 
 struct Atom {
     uint64_t pos;         // of the header, in the parent range
@@ -119,19 +122,50 @@ int64_t MovieDuration(const TagRange& moov)
     return longest;
 }
 
-}  // namespace
-
-bool ReadMp4(const TagRange& range, TagInfo& info)
+// The item list of the movie: moov/udta/meta/ilst.
+bool FindItemList(const TagRange& moov, TagRange& ilst)
 {
-    TagRange moov(range), udta(range), meta(range), ilst(range);
-    if (!FindChild(range, "moov", moov)) return false;
-    info.duration = MovieDuration(moov);
+    TagRange udta(moov), meta(moov);
     if (!FindChild(moov, "udta", udta) || !FindChild(udta, "meta", meta)) return false;
     // meta is a full atom (version and flags before its children), except in files
     // written the QuickTime way, where hdlr follows its header at once.
     const uint8_t* h = meta.Get(4, 4);
     if (!h || std::memcmp(h, "hdlr", 4) != 0) meta = meta.Sub(4, meta.size());
-    if (!FindChild(meta, "ilst", ilst)) return false;
+    return FindChild(meta, "ilst", ilst);
+}
+
+}  // namespace
+
+bool ReadMp4Pictures(const TagRange& range, CoverChoice& choice)
+{
+    TagRange moov(range), ilst(range), covr(range);
+    if (!FindChild(range, "moov", moov) || !FindItemList(moov, ilst) || !FindChild(ilst, "covr", covr)) return false;
+    // The item's data atoms hold the pictures, each with the well-known type of its
+    // format; the first is the cover.
+    Atom atom;
+    for (uint64_t pos = 0; !choice.Done() && ReadAtom(covr, pos, atom); pos += atom.size) {
+        if (std::memcmp(atom.type, "data", 4) != 0 || atom.size - atom.headerSize < 8) continue;
+        const uint64_t size = atom.size - atom.headerSize - 8;
+        const uint8_t* type = covr.Get(pos + atom.headerSize, 8);
+        if (!type || !choice.Wants(CoverChoice::kFrontCover, size)) continue;
+        const uint8_t* data = covr.Get(pos + atom.headerSize + 8, static_cast<size_t>(size));
+        if (!data) break;
+        const uint32_t format = BigEndian32(type) & 0xFFFFFF;
+        const char* mime = format == kTypeJpeg  ? "image/jpeg"
+                           : format == kTypePng ? "image/png"
+                           : format == kTypeBmp ? "image/bmp"
+                                                : "";
+        choice.Offer(CoverChoice::kFrontCover, data, static_cast<size_t>(size), mime);
+    }
+    return true;
+}
+
+bool ReadMp4(const TagRange& range, TagInfo& info)
+{
+    TagRange moov(range), ilst(range);
+    if (!FindChild(range, "moov", moov)) return false;
+    info.duration = MovieDuration(moov);
+    if (!FindItemList(moov, ilst)) return false;
 
     Atom atom;
     for (uint64_t pos = 0; ReadAtom(ilst, pos, atom); pos += atom.size) {

@@ -176,11 +176,12 @@ private:
     uint32_t serial_ = 0;
 };
 
-}  // namespace
-
-bool ReadOgg(const TagRange& range, TagInfo& info)
+// Moves packets to the vendor string of the first logical stream's comment, past the
+// packet's own prefix. duration, when not null, receives the stream's (from its last
+// page). False when the stream is none of the kinds above or its comment packet is
+// missing.
+bool FindComment(OggPackets& packets, const TagRange& range, int64_t* duration)
 {
-    OggPackets packets(range);
     std::vector<uint8_t> head;
     if (!packets.NextPacket() || !packets.ReadPacket(head, kMaxHeadPacket)) return false;
     auto startsWith = [&head](const char* prefix, size_t n) {
@@ -214,7 +215,7 @@ bool ReadOgg(const TagRange& range, TagInfo& info)
     } else {
         return false;
     }
-    info.duration = OggDuration(range, packets.serial(), clock);
+    if (duration) *duration = OggDuration(range, packets.serial(), clock);
 
     if (!packets.NextPacket()) return false;
     uint8_t prefix[8];
@@ -226,5 +227,19 @@ bool ReadOgg(const TagRange& range, TagInfo& info)
         // comment.
         if (!packets.Read(prefix, 4) || (prefix[0] & 0x7F) != 4) return false;
     }
-    return ReadXiphComment(packets, info);
+    return true;
+}
+
+}  // namespace
+
+bool ReadOgg(const TagRange& range, TagInfo& info)
+{
+    OggPackets packets(range);
+    return FindComment(packets, range, &info.duration) && ReadXiphComment(packets, info);
+}
+
+bool ReadOggPictures(const TagRange& range, CoverChoice& choice)
+{
+    OggPackets packets(range);
+    return FindComment(packets, range, nullptr) && ReadXiphPictures(packets, choice);
 }

@@ -23,6 +23,9 @@ TEST(SystemParts, MediaControlsAttachOrDeclineAndStaySafe)
         controls.SetTimeline({400'000'000, 10'000'000});
         controls.SetRepeat(2);
         controls.SetShuffle(true);
+        const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 0};
+        controls.SetThumbnail(png, "image/png");
+        controls.SetThumbnail({}, std::string());
         controls.SetTrack(nullptr);
         controls.Detach();
         controls.Detach();

@@ -12,6 +12,18 @@
 
 namespace {
 
+// The side of an icon in pixels; 0 for none.
+int IconSide(HICON icon)
+{
+    ICONINFO info = {};
+    if (!icon || !GetIconInfo(icon, &info)) return 0;
+    BITMAP bitmap = {};
+    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof(bitmap), &bitmap);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
+}
+
 // What the window asked of the taskbar list; written on the manager thread.
 struct TaskbarRecord {
     std::mutex lock;
@@ -19,6 +31,7 @@ struct TaskbarRecord {
     HWND window = nullptr;
     std::vector<THUMBBUTTON> added;
     std::vector<std::vector<THUMBBUTTON>> updates;
+    std::vector<std::vector<int>> updateIconSides;  // measured when each update came
     std::vector<TBPFLAG> states;
     std::vector<std::pair<ULONGLONG, ULONGLONG>> values;
 
@@ -44,6 +57,10 @@ public:
     {
         std::lock_guard<std::mutex> hold(record_->lock);
         record_->updates.emplace_back(buttons, buttons + count);
+        std::vector<int> sides;
+        for (UINT i = 0; i < count; ++i)
+            sides.push_back(IconSide(buttons[i].hIcon));
+        record_->updateIconSides.push_back(sides);
         return S_OK;
     }
     HRESULT SetProgressState(HWND, TBPFLAG state) override
@@ -142,6 +159,50 @@ TEST_F(TaskbarButtonsTest, ButtonsComeWithTheTaskbarButtonAndFollowThePlayer)
     ASSERT_TRUE(Added());
     std::lock_guard<std::mutex> hold(record_->lock);
     EXPECT_EQ(record_->made, 1);
+}
+
+// Moved to a monitor of another scale, the window's buttons take icons of its size.
+TEST_F(TaskbarButtonsTest, TheIconsAreDrawnAgainAtANewDpi)
+{
+    MakeQueue();
+    OpenWindow();
+    ButtonCreated();
+    ASSERT_TRUE(Added());
+    {
+        std::lock_guard<std::mutex> hold(record_->lock);
+        for (const THUMBBUTTON& b : record_->added)
+            EXPECT_EQ(IconSide(b.hIcon), 16);
+    }
+    struct {
+        UINT dpi;
+        int side;
+    } moves[] = {{144, 24}, {192, 32}, {96, 16}};
+    for (const auto& move : moves) {
+        RECT suggested = {100, 100, 700, 500};
+        SendMessageW(frame_, WM_DPICHANGED, MAKEWPARAM(move.dpi, move.dpi), reinterpret_cast<LPARAM>(&suggested));
+        ASSERT_TRUE(PumpUntil([&] {
+            std::lock_guard<std::mutex> hold(record_->lock);
+            return !record_->updateIconSides.empty() && record_->updateIconSides.back()[0] == move.side;
+        })) << move.dpi;
+        std::lock_guard<std::mutex> hold(record_->lock);
+        EXPECT_EQ(record_->updateIconSides.back(), std::vector<int>(3, move.side)) << move.dpi;
+        const std::vector<THUMBBUTTON>& now = record_->updates.back();
+        EXPECT_STREQ(now[1].szTip, L"Play") << move.dpi;
+        EXPECT_EQ(now[2].dwFlags & THBF_ENABLED, THBF_ENABLED) << move.dpi;
+    }
+    // The same dpi again changes nothing; Play/Pause then keeps the size of the last one.
+    size_t updates;
+    {
+        std::lock_guard<std::mutex> hold(record_->lock);
+        updates = record_->updates.size();
+    }
+    RECT suggested = {100, 100, 700, 500};
+    SendMessageW(frame_, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&suggested));
+    ASSERT_TRUE(thread_->Post<ToManager::PlayState>(1));
+    ASSERT_TRUE(PumpUntil([&] { return record_->PlayPauseTip() == L"Pause"; }));
+    std::lock_guard<std::mutex> hold(record_->lock);
+    EXPECT_EQ(record_->updates.size(), updates + 1);
+    EXPECT_EQ(record_->updateIconSides.back(), std::vector<int>(3, 16));
 }
 
 TEST_F(TaskbarButtonsTest, AnAddShowsItsProgressUntilItEnds)

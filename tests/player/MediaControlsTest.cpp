@@ -3,9 +3,14 @@
 // player as its own commands. A fake stands in for the controls, which Wine lacks;
 // without any the player goes on, with the media keys as hot keys.
 #include "engine/PlayEngine.h"
+#include "manager/media/CoverFile.h"
 #include "player/MediaControlsFeed.h"
 #include "support/PlayerHarness.h"
 
+#include <condition_variable>
+#include <fstream>
+#include <iterator>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -24,6 +29,9 @@ struct ControlsRecord {
     std::vector<MediaTimeline> timelines;
     int repeat = -1;
     int shuffle = -1;
+    int thumbnails = 0;  // SetThumbnail calls
+    std::vector<uint8_t> thumbnail;
+    std::string thumbnailMime;
 };
 
 class FakeMediaControls : public MediaControls {
@@ -66,6 +74,13 @@ public:
         ++record_->calls;
         record_->shuffle = on ? 1 : 0;
     }
+    void SetThumbnail(const std::vector<uint8_t>& bytes, const std::string& mime) override
+    {
+        ++record_->calls;
+        ++record_->thumbnails;
+        record_->thumbnail = bytes;
+        record_->thumbnailMime = mime;
+    }
 
 private:
     std::shared_ptr<ControlsRecord> record_;
@@ -100,6 +115,14 @@ protected:
 
     std::shared_ptr<ControlsRecord> record_ = std::make_shared<ControlsRecord>();
 };
+
+std::shared_ptr<const CoverPicture> Picture(const std::string& bytes)
+{
+    auto picture = std::make_shared<CoverPicture>();
+    picture->bytes.assign(bytes.begin(), bytes.end());
+    picture->mime = "image/jpeg";
+    return picture;
+}
 
 // The feed passes on what changed only, and everything again to new controls.
 TEST(MediaControlsFeed, PassesOnChangesOnly)
@@ -136,8 +159,17 @@ TEST(MediaControlsFeed, PassesOnChangesOnly)
         {"the length becomes known", [](MediaControlsFeed::State& s) { s.timeline.end = 200'000'000; }, 1, true},
         {"repeat", [](MediaControlsFeed::State& s) { s.repeat = 2; }, 1, false},
         {"shuffle", [](MediaControlsFeed::State& s) { s.shuffle = true; }, 1, false},
-        {"another title", [](MediaControlsFeed::State& s) { s.track->title = L"Other"; }, 1, false},
-        {"nothing current", [](MediaControlsFeed::State& s) { s.track.reset(); }, 1, false},
+        {"a picture", [](MediaControlsFeed::State& s) { s.thumbnail = Picture("front"); }, 1, false},
+        {"another title, the same picture", [](MediaControlsFeed::State& s) { s.track->title = L"Other"; }, 1, false},
+        {"the picture goes", [](MediaControlsFeed::State& s) { s.thumbnail.reset(); }, 1, false},
+        {"another picture", [](MediaControlsFeed::State& s) { s.thumbnail = Picture("back"); }, 1, false},
+        // Clearing the track clears its picture in the controls.
+        {"nothing current",
+         [](MediaControlsFeed::State& s) {
+             s.track.reset();
+             s.thumbnail.reset();
+         },
+         1, false},
     };
     for (const Step& step : steps) {
         const int before = record->calls;
@@ -148,6 +180,8 @@ TEST(MediaControlsFeed, PassesOnChangesOnly)
         EXPECT_EQ(record->timelines.size() > timelines, step.timelineSent) << step.what;
     }
     EXPECT_TRUE(record->trackCleared);
+    EXPECT_EQ(record->thumbnails, 3);
+    EXPECT_EQ(std::string(record->thumbnail.begin(), record->thumbnail.end()), "back");
     EXPECT_EQ(record->repeat, 2);
     EXPECT_EQ(record->shuffle, 1);
 
@@ -236,6 +270,86 @@ TEST_F(MediaControlsTest, TheControlsFollowThePlayerAndDriveIt)
     DestroyWindow(window_);
     window_ = nullptr;
     EXPECT_TRUE(record_->detached);
+}
+
+// A reader of cover pictures that reports the threads it runs on and waits, on its
+// job thread, until the test opens the gate; then it reads the file.
+struct CoverGate {
+    std::mutex lock;
+    std::condition_variable opened;
+    bool open = false;
+    std::vector<DWORD> threads;
+    std::vector<std::wstring> paths;
+
+    size_t Reads()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        return paths.size();
+    }
+    void Open()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        open = true;
+        opened.notify_all();
+    }
+};
+
+std::vector<uint8_t> FileBytes(const std::wstring& path)
+{
+    std::ifstream in(path.c_str(), std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The picture of the file played reaches the controls after the track, read where the
+// window does not wait for it; a file without one takes the picture away.
+TEST_F(MediaControlsTest, TheCoverFollowsTheTrackAndIsReadOffTheWindowThread)
+{
+    StartWithControls(true);
+    auto gate = std::make_shared<CoverGate>();
+    frame_->SetCoverReader([gate](const std::wstring& path, CoverPicture& picture) {
+        {
+            std::unique_lock<std::mutex> hold(gate->lock);
+            gate->threads.push_back(GetCurrentThreadId());
+            gate->paths.push_back(path);
+            gate->opened.wait_for(hold, std::chrono::seconds(30), [&] { return gate->open; });
+        }
+        return ReadCoverFile(path, picture);
+    });
+    const std::vector<uint8_t> cover = FileBytes(Media(L"cover.png"));
+    ASSERT_GT(cover.size(), 8u);
+
+    PlayFiles({Media(L"cover.mp3"), Media(L"forty.wav")});
+    ASSERT_TRUE(NextPlay().any);
+    ASSERT_TRUE(WaitTitle(L"Covered"));
+    ASSERT_TRUE(PumpWhileNot([&] { return gate->Reads() == 1; }, 10000));
+    {
+        std::lock_guard<std::mutex> hold(gate->lock);
+        EXPECT_EQ(gate->paths[0], Media(L"cover.mp3"));
+        EXPECT_NE(gate->threads[0], GetCurrentThreadId());
+    }
+    // While the read waits, the player plays on and the controls follow it.
+    ASSERT_TRUE(WaitState(CPlayEngine::STATE_RUNNING));
+    ASSERT_TRUE(WaitPlayback(MediaPlayback::Playing));
+    EXPECT_EQ(record_->thumbnails, 0);
+
+    gate->Open();
+    ASSERT_TRUE(PumpWhileNot([&] { return record_->thumbnails > 0; }, 10000));
+    EXPECT_EQ(record_->thumbnail, cover);
+    EXPECT_EQ(record_->thumbnailMime, "image/png");
+    EXPECT_EQ(record_->thumbnails, 1);
+
+    // The next file has no picture: the controls show none with its track.
+    PressFromSystemThread(window_, MediaRequest::Next);
+    ASSERT_TRUE(NextPlay().any);
+    ASSERT_TRUE(WaitTitle(L"forty"));
+    EXPECT_EQ(record_->thumbnails, 2);
+    EXPECT_TRUE(record_->thumbnail.empty());
+    // Its read finds nothing, and nothing more is told.
+    ASSERT_TRUE(PumpUntil([](const MSG& m) { return m.wParam == CodeOf(ToPlayer::CoverRead); }));
+    std::lock_guard<std::mutex> hold(gate->lock);
+    EXPECT_EQ(gate->paths[1], Media(L"forty.wav"));
+    EXPECT_NE(gate->threads[1], GetCurrentThreadId());
+    EXPECT_EQ(record_->thumbnails, 2);
 }
 
 // Where the system has no such controls the player works as before, and the media

@@ -26,3 +26,7 @@ ffmpeg -nostdin -loglevel error -y -f lavfi -i "testsrc=size=160x120:rate=25:dur
 # Tagged, for what the system's media controls show.
 ff -f lavfi -i "anullsrc=r=8000:cl=mono" -t 40 -metadata title="Night Drive" -metadata artist="The Testers" \
     -metadata album="Fixtures" -c:a pcm_s16le "$out/tagged.wav"
+# With a cover picture, for the picture the system's media controls show.
+ffmpeg -nostdin -loglevel error -y -f lavfi -i "testsrc=size=48x48:duration=1" -frames:v 1 "$out/cover.png"
+ff -f lavfi -i "anullsrc=r=22050:cl=mono" -i "$out/cover.png" -map 0 -map 1 -t 40 -c:a libmp3lame -c:v copy \
+    -disposition:v attached_pic -id3v2_version 3 -metadata title="Covered" "$out/cover.mp3"
