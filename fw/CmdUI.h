@@ -9,6 +9,8 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <string>
+#include <utility>
 
 class CCmdUI {
 public:
@@ -17,6 +19,12 @@ public:
     void Enable(bool on = true) { enabled_ = on; }
     // 0 clear, 1 checked.
     void SetCheck(int check = 1) { check_ = check; }
+    // The menu item's text; left as it is unless set.
+    void SetText(std::wstring text)
+    {
+        text_ = std::move(text);
+        hasText_ = true;
+    }
 
     bool IsEnabled() const { return enabled_; }
     int Check() const { return check_; }
@@ -30,6 +38,8 @@ private:
     UINT index_;
     bool enabled_ = true;
     int check_ = -1;  // -1: leave as it is
+    std::wstring text_;
+    bool hasText_ = false;
 };
 
 template <class T>

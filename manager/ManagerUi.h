@@ -2,9 +2,12 @@
 // What the manager thread needs from the manager window's side: the window itself and
 // the rows and tabs the model changes. The manager window's folder implements it; the
 // application hands it to the thread when it makes the thread. Manager thread only.
+#include "manager/model/UndoStep.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CMngrThr;
 
@@ -36,4 +39,10 @@ public:
     // The adds under way: done of total files applied (total 0: not known yet); adding
     // false: none is under way any more.
     virtual void ShowAddProgress(bool adding, size_t done, size_t total) {}
+    // Undo and redo: the tabs in order with their names (false: none); the shown list
+    // and its selected entries; after a step, the tabs become these and the view
+    // shows the list (0: the shown one) with its entries selected.
+    virtual bool ListTabs(std::vector<ListHeader>& tabs) const { return false; }
+    virtual void CaptureView(ViewState& view) const {}
+    virtual void ShowRestored(const std::vector<ListHeader>& tabs, const ViewState& view) {}
 };

@@ -501,6 +501,21 @@ void CMngrThr::AddListTab(uint32_t listId, const std::wstring& name)
     if (ui_) ui_->AddListTab(listId, name);
 }
 
+bool CMngrThr::ListTabs(std::vector<ListHeader>& tabs) const
+{
+    return ui_ && ui_->ListTabs(tabs);
+}
+
+void CMngrThr::CaptureView(ViewState& view) const
+{
+    if (ui_) ui_->CaptureView(view);
+}
+
+void CMngrThr::ShowRestored(const std::vector<ListHeader>& tabs, const ViewState& view)
+{
+    if (ui_) ui_->ShowRestored(tabs, view);
+}
+
 void CMngrThr::ListDeleted(uint32_t listId)
 {
     // The rest of an add to the list has nowhere to go; a list made later may even get

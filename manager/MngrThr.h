@@ -143,6 +143,9 @@ private:
     void RefreshListView(uint32_t listId, size_t count) override;
     void AddListTab(uint32_t listId, const std::wstring& name) override;
     void ListDeleted(uint32_t listId) override;
+    bool ListTabs(std::vector<ListHeader>& tabs) const override;
+    void CaptureView(ViewState& view) const override;
+    void ShowRestored(const std::vector<ListHeader>& tabs, const ViewState& view) override;
 
     SharedState& shared_;
     std::unique_ptr<ManagerUi> ui_;

@@ -7,6 +7,7 @@
 #include "manager/model/ItemTable.h"
 #include "manager/model/PlayModel.h"
 #include "managerui/MngrView.h"
+#include "res/resource.h"
 
 #include <memory>
 
@@ -143,7 +144,7 @@ void CItemTransfer::Copy()
 void CItemTransfer::Cut()
 {
     Copy();
-    site_.View().DeleteSelected();
+    site_.View().DeleteSelected(IDS_STEP_CUT);
 }
 
 void CItemTransfer::Paste()

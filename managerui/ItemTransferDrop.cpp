@@ -3,6 +3,7 @@
 
 #include "manager/MngrThr.h"
 #include "manager/model/PlayModel.h"
+#include "res/resource.h"
 #include "managerui/MngrTab.h"
 #include "managerui/MngrView.h"
 
@@ -96,7 +97,6 @@ bool CItemTransfer::AddFiles(HDROP files, const POINT* tabsClient)
         if (onTab && !found) return false;
         if (found) target = tabList;
     }
-    if (target == current) site_.View().ClearSelection();
     std::vector<std::wstring> paths;
     const UINT count = DragQueryFileW(files, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
@@ -107,6 +107,10 @@ bool CItemTransfer::AddFiles(HDROP files, const POINT* tabsClient)
         paths.push_back(std::move(path));
     }
     if (paths.empty()) return false;
+    // The files come in later, read on other threads; Undo takes the list back to how
+    // it is now.
+    site_.Thread().Model().RecordUndo(tabsClient ? IDS_STEP_DROP : IDS_STEP_PASTE, {target});
+    if (target == current) site_.View().ClearSelection();
     site_.Thread().AddFiles(std::move(paths), target);
     return true;
 }
@@ -141,6 +145,9 @@ bool CItemTransfer::AddItems(HGLOBAL block, DWORD effect, const POINT* tabsClien
         GlobalLockGuard lock(block);
         move = lock && BlockIsSelection(lock.As<uint8_t>(), GlobalSize(block));
     }
+    std::vector<uint32_t> changed{target};
+    if (move && shown->id != target) changed.push_back(shown->id);
+    model.RecordUndo(tabsClient ? IDS_STEP_DROP : IDS_STEP_PASTE, changed);
     if (move) {
         // The window's own selected rows move: their links keep their ids and are
         // re-pointed to the target at the position by InsertEntries.

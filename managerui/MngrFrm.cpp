@@ -193,6 +193,34 @@ void CMngrFrm::AddListTab(uint32_t listId, const std::wstring& name)
     tabs_.AddTab(listId, name);
 }
 
+bool CMngrFrm::ListTabs(std::vector<ListHeader>& tabs) const
+{
+    if (!tabs_.hwnd_) return false;
+    tabs = tabs_.Headers();
+    return true;
+}
+
+void CMngrFrm::CaptureView(ViewState& view) const
+{
+    view.shownList = currentListId_;
+    view.selection = view_.hwnd_ ? view_.SelectedEntries() : std::vector<int32_t>();
+}
+
+void CMngrFrm::ShowRestored(const std::vector<ListHeader>& tabs, const ViewState& view)
+{
+    if (!tabs_.hwnd_) return;
+    auto has = [&tabs](uint32_t id) {
+        for (const ListHeader& tab : tabs)
+            if (tab.id == id) return true;
+        return false;
+    };
+    uint32_t show = view.shownList != 0 && has(view.shownList) ? view.shownList : currentListId_;
+    if (!has(show)) show = tabs.empty() ? QUEUE_LIST_ID : tabs.front().id;
+    tabs_.SetTabs(tabs, show);
+    ShowList(show);
+    if (show == view.shownList) view_.SelectEntries(view.selection);
+}
+
 void CMngrFrm::SearchEnded()
 {
     EndSearch();

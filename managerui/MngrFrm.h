@@ -44,6 +44,11 @@ public:
     // When the list is the shown one: its row count without scrolling.
     void RefreshListView(uint32_t listId, size_t count);
     void AddListTab(uint32_t listId, const std::wstring& name);
+    // Undo and redo: the tabs; the shown list and its selection; after a step, the
+    // tabs and the list it puts back, with the selection.
+    bool ListTabs(std::vector<ListHeader>& tabs) const;
+    void CaptureView(ViewState& view) const;
+    void ShowRestored(const std::vector<ListHeader>& tabs, const ViewState& view);
     // The title tells how many entries of playlist files the last add left out as on
     // the web; 0 gives the plain title back.
     void ShowRemoteLeftOut(size_t count);
@@ -146,6 +151,9 @@ private:
     void OnUpdateShuffle(CCmdUI& ui);
     void OnUpdateHasSelection(CCmdUI& ui);
     void OnUpdatePaste(CCmdUI& ui);
+    // Undo and Redo: enabled while there is a step, named after it.
+    void OnUndo(UINT id);
+    void OnUpdateUndo(CCmdUI& ui);
     // Posts a command to the player window as its accelerator would.
     void ForwardToPlayer(UINT id) const;
 

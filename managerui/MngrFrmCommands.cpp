@@ -9,8 +9,13 @@
 #include "manager/model/PlayModel.h"
 #include "player/AppServices.h"
 #include "res/resource.h"
+#include "settings/Strings.h"
 
 #include <commctrl.h>
+
+#include <cwchar>
+#include <string>
+#include <vector>
 
 struct CMngrFrm::CommandTable {
     static const CommandEntry<CMngrFrm> entries[];
@@ -28,6 +33,7 @@ const CommandEntry<CMngrFrm> CMngrFrm::CommandTable::entries[] = {
     {ID_EDIT_CUT, ID_EDIT_CUT, &CMngrFrm::OnCut, &CMngrFrm::OnUpdateHasSelection},
     {ID_EDIT_PASTE, ID_EDIT_PASTE, &CMngrFrm::OnPaste, &CMngrFrm::OnUpdatePaste},
     {ID_EDIT_FIND, ID_EDIT_FIND, &CMngrFrm::OnFind, nullptr},
+    {ID_EDIT_UNDO, ID_EDIT_REDO, &CMngrFrm::OnUndo, &CMngrFrm::OnUpdateUndo},
     {ID_SHOW_CONTROL, ID_SHOW_CONTROL, &CMngrFrm::OnShowControl, &CMngrFrm::OnUpdateShowControl},
     {ID_PLAY_STOP, ID_PLAY_STOP, &CMngrFrm::OnForwardWhenCurrent, &CMngrFrm::OnUpdateHasCurrent},
     {ID_PLAY_NEXT, ID_PLAY_PREVIOUS, &CMngrFrm::OnForwardWhenCurrent, &CMngrFrm::OnUpdateHasCurrent},
@@ -148,6 +154,32 @@ void CMngrFrm::OnUpdateHasSelection(CCmdUI& ui)
 void CMngrFrm::OnUpdatePaste(CCmdUI& ui)
 {
     ui.Enable(transfer_.CanPaste());
+}
+
+void CMngrFrm::OnUndo(UINT id)
+{
+    PlayModel& model = thread_.Model();
+    if (id == ID_EDIT_UNDO)
+        model.Undo();
+    else
+        model.Redo();
+}
+
+void CMngrFrm::OnUpdateUndo(CCmdUI& ui)
+{
+    const PlayModel& model = thread_.Model();
+    const bool undo = ui.id_ == ID_EDIT_UNDO;
+    const unsigned name = undo ? model.UndoName() : model.RedoName();
+    ui.Enable(name != 0);
+    if (name == 0) {
+        ui.SetText(LoadResString(undo ? IDS_UNDO_NONE : IDS_REDO_NONE));
+        return;
+    }
+    const std::wstring format = LoadResString(undo ? IDS_UNDO : IDS_REDO);
+    const std::wstring step = LoadResString(name);
+    std::vector<wchar_t> text(format.size() + step.size() + 1);
+    swprintf(text.data(), text.size(), format.c_str(), step.c_str());
+    ui.SetText(text.data());
 }
 
 void CMngrFrm::OnFind(UINT)

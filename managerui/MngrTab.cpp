@@ -89,6 +89,41 @@ void CMngrTab::AddTab(uint32_t listId, const std::wstring& name)
     OnSelChange();
 }
 
+std::vector<ListHeader> CMngrTab::Headers() const
+{
+    std::vector<ListHeader> tabs;
+    const int count = GetItemCount();
+    for (int i = 0; i < count; ++i) {
+        ListHeader tab;
+        LPARAM param = 0;
+        // Names are read whole: they go back to the store with the list.
+        if (!GetItem(i, tab.name, param, NameBuffer)) continue;
+        tab.id = static_cast<uint32_t>(param);
+        tabs.push_back(std::move(tab));
+    }
+    return tabs;
+}
+
+void CMngrTab::SetTabs(const std::vector<ListHeader>& tabs, uint32_t show)
+{
+    EndRename(false);
+    // A drag under way ends without storing: its tabs have gone.
+    dragState_ = TabIdle;
+    const std::vector<ListHeader> now = Headers();
+    bool same = now.size() == tabs.size();
+    for (size_t i = 0; same && i < tabs.size(); ++i)
+        same = now[i].id == tabs[i].id && now[i].name == tabs[i].name;
+    if (!same) {
+        while (GetItemCount() > 0)
+            DeleteItem(GetItemCount() - 1);
+        for (const ListHeader& tab : tabs)
+            InsertItem(GetItemCount(), tab.name, static_cast<LPARAM>(tab.id));
+        Layout();
+    }
+    const int index = FindTab(show);
+    SetCurSel(index >= 0 ? index : 0);
+}
+
 void CMngrTab::OnSelChange()
 {
     uint32_t listId = 0;
@@ -163,6 +198,8 @@ void CMngrTab::OnDeletePlaylist(UINT)
 {
     // The first tab is never deleted, nor the queue's.
     if (hotIndex_ <= 0 || menuListId_ == QUEUE_LIST_ID) return;
+    // Undone, the list comes back with its name, its place and its entries.
+    thread_.Model().RecordUndo(IDS_STEP_DELETE_PLAYLIST, {menuListId_});
     if (!DeleteItem(hotIndex_)) return;
     Layout();
     thread_.Model().DeleteList(menuListId_);

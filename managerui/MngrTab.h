@@ -5,10 +5,12 @@
 // Manager thread only.
 #include "fw/CmdUI.h"
 #include "fw/TabCtrl.h"
+#include "manager/model/UndoStep.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CLabelEdit;
 class CMngrThr;
@@ -36,6 +38,11 @@ public:
     void Fill();
     // A new list: its tab goes after the last one and is selected and shown.
     void AddTab(uint32_t listId, const std::wstring& name);
+    // The tabs in order: their lists' ids and names.
+    std::vector<ListHeader> Headers() const;
+    // After an undo or a redo: the tabs become these, the tab of show selected (no
+    // list is shown here).
+    void SetTabs(const std::vector<ListHeader>& tabs, uint32_t show);
     // The tab control's selection changed: show the selected tab's list.
     void OnSelChange();
 
@@ -66,6 +73,8 @@ private:
     enum DragState : int { TabIdle = 0, TabPressed = 1, TabDragging = 2, TabMoved = 3 };
     // Tab texts are read in buffers of this many characters, the terminator included.
     static constexpr int TextBuffer = 40;
+    // Whole names, kept with a list that Undo brings back, in buffers of this many.
+    static constexpr int NameBuffer = 1024;
 
     void OnLButtonDown(POINT client);
     void OnMouseMove(POINT client);

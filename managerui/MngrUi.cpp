@@ -57,3 +57,18 @@ void CMngrUi::ShowAddProgress(bool adding, size_t done, size_t total)
 {
     if (slot_.frame) slot_.frame->Taskbar().ShowProgress(adding, done, total);
 }
+
+bool CMngrUi::ListTabs(std::vector<ListHeader>& tabs) const
+{
+    return slot_.frame && slot_.frame->ListTabs(tabs);
+}
+
+void CMngrUi::CaptureView(ViewState& view) const
+{
+    if (slot_.frame) slot_.frame->CaptureView(view);
+}
+
+void CMngrUi::ShowRestored(const std::vector<ListHeader>& tabs, const ViewState& view)
+{
+    if (slot_.frame) slot_.frame->ShowRestored(tabs, view);
+}

@@ -26,6 +26,9 @@ public:
     void ShowSaveFailed(const std::wstring& path, uint32_t error) override;
     void ShowPlaying(bool playing) override;
     void ShowAddProgress(bool adding, size_t done, size_t total) override;
+    bool ListTabs(std::vector<ListHeader>& tabs) const override;
+    void CaptureView(ViewState& view) const override;
+    void ShowRestored(const std::vector<ListHeader>& tabs, const ViewState& view) override;
 
     CMngrFrm* Frame() const { return slot_.frame; }
 

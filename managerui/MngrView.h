@@ -94,8 +94,11 @@ public:
     // The entries of the selected rows, ascending.
     std::vector<int32_t> SelectedEntries() const;
     void ClearSelection();
-    // The Delete command: removes the selected rows from the shown list.
-    void DeleteSelected();
+    // The Delete command: removes the selected rows from the shown list, as a step that
+    // Undo takes back under this name (a string id; 0: Delete).
+    void DeleteSelected(unsigned stepName = 0);
+    // Selects the rows of these entries (ascending), the first one focused and shown.
+    void SelectEntries(const std::vector<int32_t>& entries);
 
     // A notification of the list or its header, passed on by the window; false when it
     // is not one of the list's.

@@ -106,6 +106,7 @@ void CMngrView::OnQueue(UINT)
 
     if (shownList_->id == QUEUE_LIST_ID) {
         if (model.Active()) return;
+        model.RecordUndo(IDS_STEP_QUEUE, {QUEUE_LIST_ID});
         // The queue is cut down to the selected entries, which start playing.
         const std::vector<int32_t> selected = SelectedEntries();
         std::vector<int32_t> others;
@@ -122,7 +123,8 @@ void CMngrView::OnQueue(UINT)
         return;
     }
 
-    if (!model.Active()) model.ClearQueue();
+    // While nothing is current the selection replaces the queue.
+    const bool replacing = !model.Active();
     const int top = ListView_GetTopIndex(hwnd_);
     const int perPage = ListView_GetCountPerPage(hwnd_);
     std::vector<PlayEntry> added;
@@ -131,13 +133,15 @@ void CMngrView::OnQueue(UINT)
     std::unordered_set<const PlayItem*> taken;
     for (int row : rows) {
         const PlayEntry& entry = shownList_->At(EntryOfRow(row));
-        if (model.IsQueued(*entry.item) || !taken.insert(entry.item.get()).second) continue;
+        if ((!replacing && model.IsQueued(*entry.item)) || !taken.insert(entry.item.get()).second) continue;
         PlayEntry copy;  // no link yet, and the exclude flag stays with this list
         copy.item = entry.item;
         added.push_back(std::move(copy));
         if (row >= top && row < top + perPage) flying.push_back(row);
     }
     if (added.empty()) return;
+    model.RecordUndo(IDS_STEP_QUEUE, {QUEUE_LIST_ID});
+    if (replacing) model.ClearQueue();
     model.AppendEntries(added, QUEUE_LIST_ID);
     if (!model.Active()) model.StartQueue();
     for (int row : flying)
@@ -157,13 +161,28 @@ void CMngrView::OnToggleExclude(UINT)
     if (!changed.empty()) thread_.Model().Store().SetLinkFlags(changed);
 }
 
-void CMngrView::DeleteSelected()
+void CMngrView::DeleteSelected(unsigned stepName)
 {
     if (!shownList_) return;
     std::vector<int32_t> indices = SelectedEntries();
     if (indices.empty()) return;
+    thread_.Model().RecordUndo(stepName != 0 ? stepName : IDS_STEP_DELETE, {shownList_->id});
     thread_.Model().RemoveEntries(*shownList_, indices);
     ClearSelection();
+}
+
+void CMngrView::SelectEntries(const std::vector<int32_t>& entries)
+{
+    ClearSelection();
+    bool first = true;
+    for (int32_t entry : entries) {
+        const int row = entry < 0 ? -1 : RowOfEntry(static_cast<size_t>(entry));
+        if (row < 0 || row >= RowCount()) continue;
+        const UINT state = first ? LVIS_SELECTED | LVIS_FOCUSED : LVIS_SELECTED;
+        ListView_SetItemState(hwnd_, row, state, state);
+        if (first) ListView_EnsureVisible(hwnd_, row, FALSE);
+        first = false;
+    }
 }
 
 void CMngrView::OnDelete(UINT)

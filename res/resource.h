@@ -51,6 +51,18 @@
 #define IDS_FAIL_OTHER 150  // %08X the error code
 #define IDS_NEXT 160        // the taskbar button's tooltip
 #define IDS_PREVIOUS 161
+#define IDS_UNDO 170  // the Edit menu's Undo with the step's name: %ls
+#define IDS_REDO 171
+#define IDS_UNDO_NONE 172  // ... with nothing to undo
+#define IDS_REDO_NONE 173
+#define IDS_STEP_DELETE 174  // the names of the steps Undo and Redo take
+#define IDS_STEP_CUT 175
+#define IDS_STEP_PASTE 176
+#define IDS_STEP_DROP 177
+#define IDS_STEP_QUEUE 178
+#define IDS_STEP_PLAY 179
+#define IDS_STEP_DELETE_PLAYLIST 180
+#define IDS_STEP_NEW_PLAYLIST 181
 
 // Preferences pages and the File Types dialog.
 #define IDD_PAGE_GENERAL 313
@@ -74,6 +86,7 @@
 #define ID_EDIT_PASTE 57637
 #define ID_EDIT_SELECT_ALL 57642
 #define ID_EDIT_UNDO 57643
+#define ID_EDIT_REDO 57644
 #define ID_NEXT_PANE 57680
 #define ID_PREV_PANE 57681
 #define ID_APP_ABOUT 57664

@@ -389,6 +389,65 @@ void PlayStore::DeleteListRow(uint32_t listId)
     Run(sql::DeleteListRow, listId);
 }
 
+bool PlayStore::RestoreLists(const std::vector<PlayList*>& lists, const std::vector<uint32_t>& gone,
+                             const std::vector<uint32_t>& order)
+{
+    if (!OpenStore() || !Exec(sql::Begin)) return false;
+    IdLog log;
+    Stmt itemInsert(db_.get(), sql::InsertItem);
+    Stmt linkInsert(db_.get(), sql::InsertLink);
+    Stmt hasList(db_.get(), sql::HasListRow);
+    Stmt hasItem(db_.get(), sql::HasItemRow);
+    Stmt setPos(db_.get(), sql::SetListPosition);
+    int rc = itemInsert && linkInsert && hasList && hasItem && setPos ? SQLITE_DONE : SQLITE_ERROR;
+    for (size_t i = 0; rc == SQLITE_DONE && i < gone.size(); ++i)
+        rc = Run(sql::DeleteListRow, gone[i]);
+    for (size_t i = 0; rc == SQLITE_DONE && i < lists.size(); ++i) {
+        PlayList& list = *lists[i];
+        hasList.BindInt64(1, list.id);
+        const int found = hasList.Step();
+        hasList.Reset();
+        if (found == SQLITE_ROW)
+            rc = Run(sql::RenameListRow, list.name, list.id);
+        else if (found == SQLITE_DONE)
+            rc = Run(sql::InsertListRowWithId, list.id, list.name);
+        else
+            rc = found;
+        if (rc == SQLITE_DONE) rc = Run(sql::ClearLinks, list.id);
+        for (size_t k = 0; rc == SQLITE_DONE && k < list.Count(); ++k) {
+            PlayEntry& entry = list.At(k);
+            // An item whose row has gone, or whose id now names another file's row, is
+            // stored anew.
+            if (entry.item->id != 0) {
+                hasItem.BindInt64(1, entry.item->id);
+                hasItem.BindText(2, entry.item->path);
+                const bool holds = hasItem.Step() == SQLITE_ROW;
+                hasItem.Reset();
+                if (!holds) ItemTable::SetId(*entry.item, 0);
+            }
+            rc = InsertEntry(entry, list.id, static_cast<int>(k) + 1, itemInsert, linkInsert, log);
+        }
+    }
+    for (size_t i = 0; rc == SQLITE_DONE && i < order.size(); ++i)
+        rc = setPos.Run(i + 1, order[i]);
+    if (EndTransaction(rc == SQLITE_DONE, log)) return true;
+    for (PlayList* list : lists) {
+        for (size_t k = 0; k < list->Count(); ++k)
+            list->At(k).linkId = 0;
+    }
+    return false;
+}
+
+bool PlayStore::ItemStored(const PlayItem& item)
+{
+    if (item.id == 0 || !OpenStore()) return false;
+    Stmt select(db_.get(), sql::HasItemRow);
+    if (!select) return false;
+    select.BindInt64(1, item.id);
+    select.BindText(2, item.path);
+    return select.Step() == SQLITE_ROW;
+}
+
 void PlayStore::DeleteLinks(const std::vector<int32_t>& linkIds)
 {
     Stmt remove(db_.get(), sql::DeleteLink);

@@ -62,6 +62,9 @@ public:
     bool WriteLinks(PlayList& list) override;
     bool SaveOrder(PlayList& list) override;
     void DeleteListRow(uint32_t listId) override;
+    bool RestoreLists(const std::vector<PlayList*>& lists, const std::vector<uint32_t>& gone,
+                      const std::vector<uint32_t>& order) override;
+    bool ItemStored(const PlayItem& item) override;
     void DeleteLinks(const std::vector<int32_t>& linkIds) override;
     void RenameListRow(uint32_t listId, const std::wstring& name) override;
     void RenameItemRow(const PlayItem& item) override;

@@ -45,6 +45,9 @@ constexpr const char MoveLink[] = "UPDATE playlink SET listid = ?, pos = ? WHERE
 // rewrites that index's entry too, even to the same value, which made storing the
 // order of a sorted large list about twice as slow.
 constexpr const char SetLinkPos[] = "UPDATE playlink SET pos = ? WHERE rowid = ? AND listid = ?";
+constexpr const char InsertListRowWithId[] = "INSERT INTO playlist (rowid, name, pos) VALUES (?, ?, 0)";
+constexpr const char HasListRow[] = "SELECT 1 FROM playlist WHERE rowid = ?";
+constexpr const char HasItemRow[] = "SELECT 1 FROM playitem WHERE rowid = ? AND path = ?";
 constexpr const char DeleteListRow[] = "DELETE FROM playlist WHERE rowid = ?";
 constexpr const char DeleteLink[] = "DELETE FROM playlink WHERE rowid = ?";
 constexpr const char ClearLinks[] = "DELETE FROM playlink WHERE listid = ?";

@@ -41,6 +41,15 @@ public:
     virtual bool SaveOrder(PlayList& list) = 0;
     // Deletes the list's row; the triggers take its links and orphaned items.
     virtual void DeleteListRow(uint32_t listId) = 0;
+    // Undo and redo, in one transaction: the rows of the gone lists go with their
+    // links; each of lists gets its row (made under its id when it has none) with its
+    // name, and its links are taken out and stored anew for its entries as AppendLinks
+    // stores them; the tabs take the order given (order[i] at position i + 1). When it
+    // fails nothing has changed, and the entries' link ids are left 0.
+    virtual bool RestoreLists(const std::vector<PlayList*>& lists, const std::vector<uint32_t>& gone,
+                              const std::vector<uint32_t>& order) = 0;
+    // Whether the item's row still exists and holds its path.
+    virtual bool ItemStored(const PlayItem& item) = 0;
     // Deletes the links with these ids; ids of 0 (entries never stored) are skipped.
     virtual void DeleteLinks(const std::vector<int32_t>& linkIds) = 0;
     virtual void SetItemDuration(const PlayItem& item) = 0;

@@ -2,11 +2,13 @@
 // What the playlist model needs from the outside: the player and the manager window.
 // The manager thread implements it; tests fake it. Called in the manager thread only.
 #include "manager/model/NowPlaying.h"
+#include "manager/model/UndoStep.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class ModelHost {
 public:
@@ -32,4 +34,14 @@ public:
     // A list was deleted (with or without a manager window): work queued for it, such
     // as the rest of an add, has nowhere to go.
     virtual void ListDeleted(uint32_t listId) {}
+
+    // Undo and redo; nothing without a manager window. The tabs in their order with
+    // their names; false when there is no window.
+    virtual bool ListTabs(std::vector<ListHeader>& tabs) const { return false; }
+    // The list the window shows and its selected entries.
+    virtual void CaptureView(ViewState& view) const {}
+    // After an undo or a redo: the tabs become these, in this order with these names,
+    // and the window shows the view's list (0: the one it shows) with its entries
+    // selected.
+    virtual void ShowRestored(const std::vector<ListHeader>& tabs, const ViewState& view) {}
 };

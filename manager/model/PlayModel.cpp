@@ -60,6 +60,17 @@ PlayList* PlayModel::AddList(std::unique_ptr<PlayList> list)
     }
     if (lists.count(list->id) != 0) return nullptr;
     PlayList* added = list.get();
+    if (added->id != QUEUE_LIST_ID) {
+        // Undone, the list goes again.
+        UndoStep step;
+        step.name = IDS_STEP_NEW_PLAYLIST;
+        ListSnapshot none;
+        none.id = added->id;
+        none.existed = false;
+        step.lists.push_back(std::move(none));
+        if (host.HasManagerWindow()) host.CaptureView(step.view);
+        history.Record(std::move(step));
+    }
     lists.emplace(added->id, std::move(list));
     if (host.HasManagerWindow()) host.AddListTab(added->id, added->name);
     return added;
@@ -67,8 +78,14 @@ PlayList* PlayModel::AddList(std::unique_ptr<PlayList> list)
 
 void PlayModel::DeleteList(uint32_t id)
 {
+    std::vector<ItemRef> leaving;
+    if (PlayList* list = FindList(id)) {
+        for (const PlayEntry& entry : *list)
+            leaving.push_back(entry.item);
+    }
     lists.erase(id);
     store->DeleteListRow(id);
+    ForgetGoneItems(leaving);
     host.ListDeleted(id);
 }
 

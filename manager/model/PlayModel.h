@@ -9,6 +9,7 @@
 #include "manager/model/ModelHost.h"
 #include "manager/model/PlayEntry.h"
 #include "manager/model/PlayList.h"
+#include "manager/model/UndoHistory.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -132,6 +133,21 @@ public:
     // The ticket of the last NowPlaying sent.
     uint64_t LastTicket() const { return lastTicket; }
 
+    // Undo and redo, in memory for the model's life. Before a change of these lists (by
+    // id; the queue's too when it changes), records them as they are with the window's
+    // view, in a step named by the string id name; the steps to redo are cleared.
+    void RecordUndo(unsigned name, const std::vector<uint32_t>& listIds);
+    // Puts the lists of the last step back (Redo: of the last undone one), in memory and
+    // in one store transaction; the state they leave becomes the step of the other side.
+    // The current entry stays on its item when the queue still holds it, and is
+    // dropped otherwise; the window shows the step's list and selection. False when
+    // there is no step.
+    bool Undo();
+    bool Redo();
+    // The string ids of the names of the steps Undo and Redo would take; 0 when none.
+    unsigned UndoName() const { return history.UndoName(); }
+    unsigned RedoName() const { return history.RedoName(); }
+
     // The database, for what the manager window stores directly (tab names and order,
     // titles, entry flags).
     ListStore& Store() { return *store; }
@@ -169,6 +185,22 @@ private:
     // Whether changes of this list go to the store.
     bool Stored(const PlayList& list) const { return !(list.id == QUEUE_LIST_ID && queueInMemoryOnly); }
 
+    // Undo and redo (PlayModelUndo.cpp). The tabs in order: the window's, else the
+    // store's, with cached lists neither has at the end.
+    std::vector<ListHeader> ListOrder();
+    ListSnapshot Snapshot(uint32_t id, const std::vector<ListHeader>& order);
+    // Puts the step's lists back and returns the step that puts them as they are now.
+    UndoStep Restore(UndoStep step);
+    // Links to these items went: an item whose row went with them (its id may be given
+    // to another) leaves the id table, unless it is among kept. Only items something
+    // else holds (the history) are asked about.
+    void ForgetGoneItems(const std::vector<ItemRef>& items,
+                         const std::unordered_set<const PlayItem*>& kept = std::unordered_set<const PlayItem*>());
+    // Items stored in the same transaction as the old links went may have taken the ids
+    // of gone items, which held them in the id table until ForgetGoneItems: the list's
+    // items are entered under their ids.
+    static void EnterItems(const PlayList& list);
+
     ModelHost& host;
     std::unique_ptr<ListStore> store;
     std::map<uint32_t, std::unique_ptr<PlayList>> lists;
@@ -180,4 +212,5 @@ private:
     bool queueInMemoryOnly = false;
     std::vector<uint32_t> shuffleOrder;
     size_t shufflePos = 0;  // index into shuffleOrder; its size means past the last
+    UndoHistory history;
 };

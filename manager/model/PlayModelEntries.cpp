@@ -171,15 +171,22 @@ bool PlayModel::StoreEntries(std::vector<PlayEntry>& entries, uint32_t listId, b
     // read them from the store and they would then be appended a second time.
     PlayList* list = listId == QUEUE_LIST_ID ? GetList(QUEUE_LIST_ID) : FindList(listId);
     const bool toStore = !list || Stored(*list);
+    std::vector<ItemRef> leaving;
+    if (list && replace) {
+        for (const PlayEntry& entry : *list)
+            leaving.push_back(entry.item);
+    }
     bool stored = toStore && (replace ? store->ReplaceLinks(entries, listId) : store->AppendLinks(entries, listId));
     if (!list) return stored;
     if (replace) list->Clear();
+    if (stored) ForgetGoneItems(leaving);
     for (const PlayEntry& entry : entries) {
         list->Append(entry);
         // Entries copied from another list would otherwise carry that list's links.
         if (!toStore) list->At(list->Count() - 1).linkId = 0;
         if (list->id == QUEUE_LIST_ID && active && host.ShuffleOn()) ShuffleInsert(list->At(list->Count() - 1).key);
     }
+    if (stored && replace) EnterItems(*list);
     RefreshView(*list);
     return stored;
 }
@@ -222,15 +229,21 @@ void PlayModel::RemoveEntries(PlayList& list, std::vector<int32_t>& indices)
     std::vector<size_t> positions;
     positions.reserve(indices.size());
     std::unordered_set<uint32_t> removed;
+    std::vector<ItemRef> leaving;
+    leaving.reserve(indices.size());
     for (int32_t& index : indices) {
         positions.push_back(static_cast<size_t>(index));
         const PlayEntry& entry = list.At(static_cast<size_t>(index));
         removed.insert(entry.key);
+        leaving.push_back(entry.item);
         index = entry.linkId;
     }
     if (isQueue) RemoveFromShuffle(removed);
     list.RemoveAt(positions);
-    if (Stored(list)) store->DeleteLinks(indices);
+    if (Stored(list)) {
+        store->DeleteLinks(indices);
+        ForgetGoneItems(leaving);
+    }
 
     if (currentKey != 0) ResyncCurrent(currentKey, list);
     RefreshView(list);

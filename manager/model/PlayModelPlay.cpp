@@ -1,6 +1,8 @@
 // PlayModel: the current entry, playing, stepping and the player's requests.
 #include "manager/model/PlayModel.h"
 
+#include "res/resource.h"
+
 #include <algorithm>
 
 bool PlayModel::PlayAt(PlayList& list, size_t k, const std::vector<uint32_t>* only)
@@ -31,6 +33,10 @@ bool PlayModel::PlayAt(PlayList& list, size_t k, const std::vector<uint32_t>* on
             if (i == k) current = j;
         }
         if (!kept) {
+            RecordUndo(IDS_STEP_PLAY, {QUEUE_LIST_ID});
+            std::vector<ItemRef> leaving;
+            for (const PlayEntry& entry : *queue)
+                leaving.push_back(entry.item);
             ClearQueue();
             for (size_t n = 0; n < count; ++n) {
                 const size_t i = indexAt(n);
@@ -41,7 +47,7 @@ bool PlayModel::PlayAt(PlayList& list, size_t k, const std::vector<uint32_t>* on
                 copy.item = entry.item;
                 queue->Append(std::move(copy));
             }
-            if (Stored(*queue)) store->WriteLinks(*queue);
+            if (Stored(*queue) && store->WriteLinks(*queue)) ForgetGoneItems(leaving);
         }
     }
     SelectCurrent(current);
@@ -181,6 +187,7 @@ PlayList* PlayModel::ClearQueue()
 void PlayModel::PlayEntries(std::vector<PlayEntry>& entries)
 {
     if (entries.empty()) return;
+    RecordUndo(IDS_STEP_PLAY, {QUEUE_LIST_ID});
     ReplaceEntries(entries, QUEUE_LIST_ID);
     StartQueue();
 }

@@ -40,6 +40,25 @@ protected:
         Header_GetItem(ListView_GetHeader(list_), column, &item);
         return item.fmt & (HDF_SORTUP | HDF_SORTDOWN);
     }
+    // The Edit menu's item as the menu shows it when it opens: its text, and
+    // " (greyed)" when it is disabled.
+    std::wstring EditItem(UINT id)
+    {
+        HMENU edit = GetSubMenu(GetMenu(frame_), 1);
+        SendMessageW(frame_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(edit), MAKELPARAM(1, FALSE));
+        wchar_t text[100] = {};
+        GetMenuStringW(edit, id, text, 100, MF_BYCOMMAND);
+        const UINT state = GetMenuState(edit, id, MF_BYCOMMAND);
+        return std::wstring(text) + ((state & MF_GRAYED) ? L" (greyed)" : L"");
+    }
+    std::vector<int> SelectedRows()
+    {
+        std::vector<int> rows;
+        for (int row = ListView_GetNextItem(list_, -1, LVNI_SELECTED); row >= 0;
+             row = ListView_GetNextItem(list_, row, LVNI_SELECTED))
+            rows.push_back(row);
+        return rows;
+    }
     int LastSortKey()
     {
         int key = 0;
@@ -257,6 +276,33 @@ TEST_F(MngrViewTest, DeleteRemovesAtOnceAndCtrlASelectsAll)
     EXPECT_EQ(ListView_GetSelectedCount(list_), 1u);
     Key(VK_DELETE);
     EXPECT_EQ(Rows(), L"c");
+}
+
+TEST_F(MngrViewTest, CtrlZPutsDeletedRowsBackAndCtrlYDeletesThemAgain)
+{
+    MakeQueue({{L"a"}, {L"b"}, {L"c"}, {L"d"}});
+    OpenWindow();
+    EXPECT_EQ(EditItem(ID_EDIT_UNDO), L"Undo\tCtrl+Z (greyed)");
+    EXPECT_EQ(EditItem(ID_EDIT_REDO), L"Redo\tCtrl+Y (greyed)");
+    Select({1, 2});
+    Key(VK_DELETE);
+    ASSERT_EQ(Rows(), L"a d");
+    EXPECT_EQ(EditItem(ID_EDIT_UNDO), L"Undo Delete\tCtrl+Z");
+    EXPECT_EQ(EditItem(ID_EDIT_REDO), L"Redo\tCtrl+Y (greyed)");
+
+    Key('Z', {VK_CONTROL});
+    EXPECT_EQ(Rows(), L"a b c d");
+    EXPECT_EQ(ListTitles(QUEUE_LIST_ID), L"a b c d");
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(EditItem(ID_EDIT_UNDO), L"Undo\tCtrl+Z (greyed)");
+    EXPECT_EQ(EditItem(ID_EDIT_REDO), L"Redo Delete\tCtrl+Y");
+
+    Key('Y', {VK_CONTROL});
+    EXPECT_EQ(Rows(), L"a d");
+    EXPECT_EQ(ListTitles(QUEUE_LIST_ID), L"a d");
+    EXPECT_TRUE(SelectedRows().empty());
+    EXPECT_EQ(EditItem(ID_EDIT_UNDO), L"Undo Delete\tCtrl+Z");
+    EXPECT_EQ(EditItem(ID_EDIT_REDO), L"Redo\tCtrl+Y (greyed)");
 }
 
 TEST_F(MngrViewTest, ToggleExcludeFlipsTheSelectedEntriesAndStoresThem)
