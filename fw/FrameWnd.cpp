@@ -50,9 +50,49 @@ bool CFrameWnd::PreCreateWindow(CREATESTRUCTW&)
     return true;
 }
 
+namespace {
+
+bool Held(int key)
+{
+    return (GetKeyState(key) & 0x8000) != 0;
+}
+
+// The keys an edit control acts on itself (undo, the clipboard, selecting, moving by
+// words and to the ends): typed into a search box or a name being edited, they are the
+// box's, not the window's commands of the same keys.
+bool IsEditingKey(const MSG& msg)
+{
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+    wchar_t name[16] = L"";
+    if (!GetClassNameW(msg.hwnd, name, 16) || _wcsicmp(name, L"Edit") != 0) return false;
+    const bool ctrl = Held(VK_CONTROL), shift = Held(VK_SHIFT), alt = Held(VK_MENU);
+    switch (msg.wParam) {
+        case 'A':
+        case 'C':
+        case 'V':
+        case 'X':
+        case 'Y':
+        case 'Z':
+        case VK_HOME:
+        case VK_END:
+        case VK_LEFT:
+        case VK_RIGHT:
+            return ctrl && !alt;
+        case VK_INSERT:
+        case VK_DELETE:
+            return (ctrl || shift) && !alt;
+        case VK_BACK:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 bool CFrameWnd::PreTranslateMessage(MSG* msg)
 {
-    if (accel_ && msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST)
+    if (accel_ && msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && !IsEditingKey(*msg))
         return TranslateAcceleratorW(hwnd_, accel_, msg) != 0;
     return false;
 }

@@ -14,6 +14,8 @@ public:
     // failure the caller still owns the object.
     bool LoadFrame(UINT id, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr);
 
+    // Applies the accelerator table, except to the keys an edit control acts on itself
+    // (Ctrl+Z, Ctrl+C, Shift+Delete...) while one has them.
     bool PreTranslateMessage(MSG* msg) override;
 
     // Runs (ui null) or updates (ui set) a command; false when this frame has no such

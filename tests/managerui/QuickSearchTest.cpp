@@ -256,4 +256,26 @@ TEST_F(QuickSearchTest, EscInTheListEndsTheSearchBeforeItCloses)
     EXPECT_TRUE(PumpUntil([&] { return !IsWindow(frame_); }, 10000));
 }
 
+TEST_F(QuickSearchTest, KeysTheSearchBoxEditsWithAreNotTheListsCommands)
+{
+    MakeQueue({{L"a"}, {L"b"}, {L"c"}});
+    OpenWindow();
+    ShowList(QUEUE_LIST_ID);
+    Select({1});
+    Key(VK_DELETE);
+    ASSERT_EQ(Rows(), L"a c");
+    OpenFind();
+    Type(Box(), L"x");
+    // Ctrl+Z in the box takes back the typing; the Delete stays done.
+    SetMods({VK_CONTROL}, true);
+    PostMessageW(Box(), WM_KEYDOWN, 'Z', 1);
+    PostMessageW(Box(), WM_KEYUP, 'Z', 0xC0000001);
+    Settle();
+    SetMods({VK_CONTROL}, false);
+    EXPECT_EQ(ListTitles(QUEUE_LIST_ID), L"a c");
+    wchar_t text[16] = L"?";
+    GetWindowTextW(Box(), text, 16);
+    EXPECT_STREQ(text, L"");
+}
+
 }  // namespace
