@@ -73,6 +73,9 @@ enum class ToPlayer : WPARAM {
     FollowMove = 50,       // value 0; the move is in the shared MoveLink
     FollowMoveEnd = 51,    // value 0
     ApplyPrefs = 61,       // PrefsChange applied by a preferences page
+    // Value 0, sent (not posted), also by measuring tools from other processes: answers
+    // how often the puck's picture went to its window so far.
+    CountPuckUpdates = 90,
 };
 
 // What one preferences page applied: the player takes the marked groups, saves them

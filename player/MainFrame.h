@@ -84,6 +84,9 @@ public:
     Fade AnimationDirection() const { return fade_; }
     const std::wstring& MenuHeaderText() const { return menuHeader_; }
     CPuckPainter& Painter() { return painter_; }
+    // How often the puck's picture was painted, and how often it went to the window.
+    uint64_t PuckPaints() const { return painter_.Paints(); }
+    uint64_t PuckUpdates() const { return painter_.WindowUpdates(); }
 
     bool OnCmdMsg(UINT id, CCmdUI* ui) override;
     bool PreTranslateMessage(MSG* msg) override;
@@ -266,7 +269,8 @@ private:
     void OnMediaRequest(MediaRequest request, LPARAM value);
 
     // Protocol (MainFrameAppMsg.cpp).
-    void OnAppMsg(AppMsg<ToPlayer>& msg);
+    // The answer: 0 for every code but CountPuckUpdates.
+    LRESULT OnAppMsg(AppMsg<ToPlayer>& msg);
     void OnManagerState(LPARAM state);
     void OnApplyPrefs(const PrefsChange& change);
     void OnFollowMove(bool end);

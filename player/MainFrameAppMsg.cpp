@@ -10,7 +10,7 @@
 
 #include <cwchar>
 
-void CMainFrame::OnAppMsg(AppMsg<ToPlayer>& msg)
+LRESULT CMainFrame::OnAppMsg(AppMsg<ToPlayer>& msg)
 {
     switch (msg.Code()) {
         case ToPlayer::Play:
@@ -47,9 +47,12 @@ void CMainFrame::OnAppMsg(AppMsg<ToPlayer>& msg)
         case ToPlayer::ApplyPrefs:
             if (auto change = msg.Take<ToPlayer::ApplyPrefs>()) OnApplyPrefs(*change);
             break;
+        case ToPlayer::CountPuckUpdates:
+            return static_cast<LRESULT>(painter_.WindowUpdates());
         default:
             break;
     }
+    return 0;
 }
 
 void CMainFrame::OnApplyPrefs(const PrefsChange& change)

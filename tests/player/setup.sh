@@ -26,3 +26,6 @@ ffmpeg -nostdin -loglevel error -y -f lavfi -i "testsrc=size=160x120:rate=25:dur
 # Tagged, for what the system's media controls show.
 ff -f lavfi -i "anullsrc=r=8000:cl=mono" -t 40 -metadata title="Night Drive" -metadata artist="The Testers" \
     -metadata album="Fixtures" -c:a pcm_s16le "$out/tagged.wav"
+# Half a second over whole seconds: counted from the exact position, the remaining
+# time would change half a second after the elapsed time.
+ff -f lavfi -i "anullsrc=r=8000:cl=mono" -t 40.5 -c:a pcm_s16le "$out/forty-and-a-half.wav"
