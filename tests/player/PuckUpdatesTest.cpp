@@ -124,7 +124,9 @@ TEST_F(PuckUpdatesTest, AHiddenOrMinimisedPuckIsNotDrawn)
 
     ASSERT_TRUE(frame_->ExecuteCommand(ID_SHOW_CONTROL));
     ASSERT_TRUE(PumpWhileNot([&] { return Steady(); }, 20000));
-    ShowWindow(window_, SW_MINIMIZE);
+    // Minimised without activating another window (SW_MINIMIZE would activate the
+    // manager window, on the manager thread).
+    ShowWindow(window_, SW_SHOWMINNOACTIVE);
     ASSERT_TRUE(IsIconic(window_));
     paints = frame_->PuckPaints();
     PlayUntilSecond(frame_->ElapsedSeconds() + 2);
@@ -132,7 +134,7 @@ TEST_F(PuckUpdatesTest, AHiddenOrMinimisedPuckIsNotDrawn)
 
     // Restored, it shows the time that passed meanwhile at once.
     const uint64_t updates = frame_->PuckUpdates();
-    ShowWindow(window_, SW_RESTORE);
+    ShowWindow(window_, SW_SHOWNOACTIVATE);
     EXPECT_GT(frame_->PuckUpdates(), updates);
 }
 
