@@ -1,18 +1,26 @@
 // Where the puck's time goes while an item plays: one minute of the 100-ms timer's
 // redraws of an item of SECONDS (default 240), on a real shown layered window, through
-// CPuckPainter::Redraw (which hands the picture over only when a pixel changed), next
-// to the parts of one redraw: painting the picture alone, and UpdateLayeredWindow
-// alone. It counts how many of the minute's pictures differ from the one before.
+// CPuckPainter::Redraw (which paints only when the picture's parts changed and hands the
+// picture over only when a pixel changed), next to the parts of one redraw: painting the
+// picture alone, and UpdateLayeredWindow alone. It counts how many of the minute's
+// pictures differ from the one before, and how many the painter painted and handed over.
 //   bench_puck.exe [SECONDS]
+// With --count it asks the running program's puck, the window titled TITLE, how often
+// it updated its window so far, and prints that count and the time of asking (the
+// system's tick count in ms), for bench/run to work out the updates per minute of a
+// real run: "updates 1234 at 5678901". Exits 1 when there is no such window.
+//   bench_puck.exe --count TITLE
 #include "bench/BenchSupport.h"
 #include "player/PuckPainter.h"
 
 #include "fw/GdiHolders.h"
+#include "manager/Protocol.h"
 
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -24,15 +32,18 @@ int64_t kDuration = 2400000000;        // 100-ns units
 constexpr int64_t kTick = 1000000;     // 100 ms
 constexpr int64_t kStart = 150000000;  // 15 s into the item
 
+constexpr int64_t kSecond = 10000000;
+
+// What the player hands the painter at a tick: the ring at the whole second shown.
 PuckFrame FrameAt(int tick)
 {
     PuckFrame frame;
     frame.hasItem = true;
     frame.running = true;
     frame.duration = kDuration;
-    frame.elapsed = kStart + tick * kTick;
-    frame.elapsedSeconds = static_cast<int32_t>(frame.elapsed / 10000000);
-    frame.remainingSeconds = static_cast<int32_t>((kDuration - frame.elapsed) / 10000000);
+    frame.elapsedSeconds = static_cast<int32_t>((kStart + tick * kTick) / kSecond);
+    frame.elapsed = frame.elapsedSeconds * kSecond;
+    frame.remainingSeconds = static_cast<int32_t>((kDuration - frame.elapsed) / kSecond);
     frame.regions = {
         {HOT_PLAYPAUSE, {40, 43, 69, 72}, false}, {HOT_NEXT, {74, 53, 92, 71}, false},
         {HOT_PREVIOUS, {17, 53, 35, 71}, false},  {HOT_REPEAT, {34, 79, 52, 86}, false},
@@ -76,10 +87,28 @@ double TimeWindowUpdates(HWND window, bool dirtyOnly)
     return seconds;
 }
 
+// The running program's count of puck updates, asked of the window titled title.
+int PrintPuckUpdates(const char* title)
+{
+    wchar_t wide[512] = {};
+    MultiByteToWideChar(CP_ACP, 0, title, -1, wide, 512);
+    HWND puck = FindWindowW(nullptr, wide);
+    DWORD_PTR count = 0;
+    if (!puck || !SendMessageTimeoutW(puck, WM_APPMSG, static_cast<WPARAM>(ToPlayer::CountPuckUpdates), 0, SMTO_NORMAL,
+                                      5000, &count)) {
+        std::fprintf(stderr, "no puck titled \"%s\" answered\n", title);
+        return 1;
+    }
+    std::printf("updates %llu at %llu\n", static_cast<unsigned long long>(count),
+                static_cast<unsigned long long>(GetTickCount64()));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 2 && std::strcmp(argv[1], "--count") == 0) return PrintPuckUpdates(argv[2]);
     if (argc > 1 && std::atoi(argv[1]) > 30) kDuration = static_cast<int64_t>(std::atoi(argv[1])) * 10000000;
     ULONG_PTR token = 0;
     Gdiplus::GdiplusStartupInput input;
@@ -117,6 +146,8 @@ int main(int argc, char** argv)
 
         // The player's redraws over the same minute.
         painter.DropTextImage();
+        const uint64_t paints0 = painter.Paints();
+        const uint64_t updates0 = painter.WindowUpdates();
         double redraw = 0;
         for (int tick = 1; tick <= kTicks; ++tick) {
             const PuckFrame frame = FrameAt(tick);
@@ -125,6 +156,8 @@ int main(int argc, char** argv)
             painter.Redraw(window, frame);
             redraw += Now() - t0;
         }
+        const uint64_t paints = painter.Paints() - paints0;
+        const uint64_t updates = painter.WindowUpdates() - updates0;
 
         // UpdateLayeredWindow alone, with a picture that changes every time; then the same
         // with only a small changed rectangle handed over (a moved ring pixel).
@@ -143,8 +176,11 @@ int main(int argc, char** argv)
                     update / kTicks * 1e6);
         std::printf("  the same, 4x4 px changed:  %7.1f ms per minute of updates (%.0f us each)\n", dirtyUpdate * 1000,
                     dirtyUpdate / kTicks * 1e6);
-        std::printf("  CPuckPainter::Redraw:      %7.1f ms per minute (%.0f us per tick)\n", redraw * 1000,
-                    redraw / kTicks * 1e6);
+        std::printf(
+            "  CPuckPainter::Redraw:      %7.1f ms per minute (%.0f us per tick), %llu paints and %llu "
+            "window updates\n",
+            redraw * 1000, redraw / kTicks * 1e6, static_cast<unsigned long long>(paints),
+            static_cast<unsigned long long>(updates));
     }
     Gdiplus::GdiplusShutdown(token);
     return 0;

@@ -76,6 +76,9 @@ enum class ToPlayer : WPARAM {
     FollowMoveEnd = 51,    // value 0
     ApplyPrefs = 61,       // PrefsChange applied by a preferences page
     CoverRead = 70,        // CoverRead: the cover picture of a file, read on a job thread
+    // Value 0, sent (not posted), also by measuring tools from other processes: answers
+    // how often the puck's picture went to its window so far.
+    CountPuckUpdates = 90,
 };
 
 // The cover picture of the file at path; no bytes: it has none, or cannot be read.

@@ -15,6 +15,7 @@ void ItemClock::ResetPosition()
     elapsed_ = 0;
     elapsedSeconds_ = 0;
     remainingSeconds_ = 0;
+    shownRemainingSeconds_ = 0;
 }
 
 void ItemClock::Close()
@@ -61,10 +62,12 @@ bool ItemClock::UpdateTimes()
     if (elapsed > duration_) elapsed = duration_;
     elapsed_ = elapsed;
     const auto elapsedSeconds = static_cast<int32_t>(elapsed / kSecond);
-    const auto remainingSeconds = duration_ > 0 ? static_cast<int32_t>((duration_ - elapsed) / kSecond) : 0;
-    if (elapsedSeconds == elapsedSeconds_ && remainingSeconds == remainingSeconds_) return false;
+    const bool known = duration_ > 0;
+    remainingSeconds_ = known ? static_cast<int32_t>((duration_ - elapsed) / kSecond) : 0;
+    const auto shownRemaining = known ? static_cast<int32_t>((duration_ - elapsedSeconds * kSecond) / kSecond) : 0;
+    if (elapsedSeconds == elapsedSeconds_ && shownRemaining == shownRemainingSeconds_) return false;
     elapsedSeconds_ = elapsedSeconds;
-    remainingSeconds_ = remainingSeconds;
+    shownRemainingSeconds_ = shownRemaining;
     return true;
 }
 

@@ -37,8 +37,8 @@ public:
     bool ApplyGraphDuration(int64_t fileDuration);
     // The stop position from the slice, the duration and the loop (kNoStop: none).
     void UpdateStopPosition();
-    // Elapsed time and whole seconds from the position; true when the seconds shown
-    // changed. Nothing without an item.
+    // Elapsed time and whole seconds from the position; true when the time line (the
+    // elapsed seconds and ShownRemainingSeconds) changed. Nothing without an item.
     bool UpdateTimes();
 
     void SetPosition(int64_t position) { position_ = position; }
@@ -74,6 +74,13 @@ public:
     int64_t Elapsed() const { return elapsed_; }
     int32_t ElapsedSeconds() const { return elapsedSeconds_; }
     int32_t RemainingSeconds() const { return remainingSeconds_; }
+    // What the time line and the ring show. The remaining seconds are counted from the
+    // whole second shown as elapsed, so that both sides of the line change at the same
+    // moment, once a second, whatever fraction of a second the duration has (counted
+    // from the exact position they would change at two moments of every second); the
+    // ring stands at that whole second, so that it moves with the line.
+    int32_t ShownRemainingSeconds() const { return shownRemainingSeconds_; }
+    int64_t ShownElapsed() const { return static_cast<int64_t>(elapsedSeconds_) * kSecond; }
 
 private:
     static bool ValidBookmark(int n) { return n >= 1 && n <= kBookmarkCount; }
@@ -88,6 +95,7 @@ private:
     int64_t elapsed_ = 0;  // position - begin, within 0 ... duration
     int32_t elapsedSeconds_ = 0;
     int32_t remainingSeconds_ = 0;
+    int32_t shownRemainingSeconds_ = 0;
     int64_t bookmarks_[kBookmarkCount + 1] = {};  // index 1 to 9; 0 = not set
     int loopIndex_ = 0;                           // 0: no loop
 };

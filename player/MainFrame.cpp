@@ -355,9 +355,12 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
             return Default();
         case WM_APPMSG: {
             AppMsg<ToPlayer> received(wp, lp);
-            OnAppMsg(received);
-            return 0;
+            return OnAppMsg(received);
         }
+        case WM_SIZE:
+            // Back from the taskbar: what changed while minimised shows now.
+            if (wp == SIZE_RESTORED) RedrawPuck();
+            return CFrameWnd::WindowProc(msg, wp, lp);
         case WM_DPICHANGED:
             OnDpiChanged(DpiOfDpiChanged(wp), *reinterpret_cast<const RECT*>(lp));
             return 0;

@@ -87,6 +87,9 @@ public:
     Fade AnimationDirection() const { return fade_; }
     const std::wstring& MenuHeaderText() const { return menuHeader_; }
     CPuckPainter& Painter() { return painter_; }
+    // How often the puck's picture was painted, and how often it went to the window.
+    uint64_t PuckPaints() const { return painter_.Paints(); }
+    uint64_t PuckUpdates() const { return painter_.WindowUpdates(); }
 
     // Reads the cover picture of a file for the system's media controls; it runs on a
     // job thread. ReadCoverFile unless a test hands in another.
@@ -279,7 +282,8 @@ private:
     void OnCoverRead(std::unique_ptr<CoverRead> read);
 
     // Protocol (MainFrameAppMsg.cpp).
-    void OnAppMsg(AppMsg<ToPlayer>& msg);
+    // The answer: 0 for every code but CountPuckUpdates.
+    LRESULT OnAppMsg(AppMsg<ToPlayer>& msg);
     void OnManagerState(LPARAM state);
     void OnApplyPrefs(const PrefsChange& change);
     void OnFollowMove(bool end);

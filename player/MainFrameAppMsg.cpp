@@ -10,7 +10,7 @@
 
 #include <cwchar>
 
-void CMainFrame::OnAppMsg(AppMsg<ToPlayer>& msg)
+LRESULT CMainFrame::OnAppMsg(AppMsg<ToPlayer>& msg)
 {
     switch (msg.Code()) {
         case ToPlayer::Play:
@@ -50,9 +50,12 @@ void CMainFrame::OnAppMsg(AppMsg<ToPlayer>& msg)
         case ToPlayer::CoverRead:
             if (auto read = msg.Take<ToPlayer::CoverRead>()) OnCoverRead(std::move(read));
             break;
+        case ToPlayer::CountPuckUpdates:
+            return static_cast<LRESULT>(painter_.WindowUpdates());
         default:
             break;
     }
+    return 0;
 }
 
 void CMainFrame::OnApplyPrefs(const PrefsChange& change)

@@ -136,6 +136,7 @@ void CMainFrame::UpdateStopPosition()
     clock_.UpdateStopPosition();
 }
 
+// The text image is made again only when the time line changes, once a second.
 void CMainFrame::UpdateTimes()
 {
     if (clock_.UpdateTimes() && (painter_.TextMode() == PUCKTEXT_PRODUCT || painter_.TextMode() == PUCKTEXT_TIMES))

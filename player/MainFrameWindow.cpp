@@ -143,10 +143,12 @@ PuckFrame CMainFrame::MakeFrame() const
     f.animating = fade_ != Fade::None;
     f.step = animStep_;
     f.hasItem = current_ != nullptr;
-    f.elapsed = clock_.Elapsed();
     f.duration = current_ ? clock_.Duration() : 0;
+    // The ring moves with the time line, once a second, and the picture with them; a
+    // ring the user drags follows the pointer.
+    f.elapsed = ringDragging_ || f.duration <= 0 ? clock_.Elapsed() : clock_.ShownElapsed();
     f.elapsedSeconds = clock_.ElapsedSeconds();
-    f.remainingSeconds = clock_.RemainingSeconds();
+    f.remainingSeconds = clock_.ShownRemainingSeconds();
     f.running = engine_ && engine_->GetState() == CPlayEngine::STATE_RUNNING;
     f.repeat = settings_.repeat;
     f.shuffle = ShuffleOn();
@@ -157,7 +159,10 @@ PuckFrame CMainFrame::MakeFrame() const
 
 void CMainFrame::RedrawPuck()
 {
+    // Hidden or minimised, nothing is drawn; the first redraw after that shows what
+    // changed meanwhile.
     if (!shown_ && fade_ == Fade::None) return;
+    if (IsIconic(hwnd_)) return;
     painter_.Redraw(hwnd_, MakeFrame());
 }
 

@@ -75,9 +75,6 @@ void CPuckPainter::SetDpi(UINT dpi)
     menuFont_ = ReadMenuFont(dpi);
     timeFont_.reset();
     canvas_.reset();
-    progressGraphics_.reset();
-    progressBitmap_.reset();
-    paintedProgress_.clear();
     painted_ = false;
     presentedTo_ = nullptr;
     DropButtonImage();
@@ -269,46 +266,16 @@ void CPuckPainter::PaintProgress(Graphics& g, const PuckFrame& frame) const
     }
 }
 
-bool CPuckPainter::SameAsPainted(const PuckFrame& frame)
-{
-    // The pie alone, painted as Paint paints it, costs a fraction of the whole picture.
-    const int size = Size();
-    const size_t count = static_cast<size_t>(size) * size;
-    if (!progressGraphics_) {
-        progress_.assign(count, 0u);
-        auto bitmap = std::make_unique<Bitmap>(size, size, size * 4, PixelFormat32bppPARGB,
-                                               reinterpret_cast<BYTE*>(progress_.data()));
-        if (bitmap->GetLastStatus() != Ok) {
-            paintedProgress_.clear();
-            return false;
-        }
-        auto graphics = std::make_unique<Graphics>(bitmap.get());
-        if (graphics->GetLastStatus() != Ok) {
-            paintedProgress_.clear();
-            return false;
-        }
-        graphics->SetCompositingMode(CompositingModeSourceCopy);
-        ScaleToDpi(*graphics);
-        progressBitmap_ = std::move(bitmap);
-        progressGraphics_ = std::move(graphics);
-    } else {
-        std::fill(progress_.begin(), progress_.end(), 0u);
-    }
-    PaintProgress(*progressGraphics_, frame);
-    progressGraphics_->Flush(FlushIntentionSync);
-
-    const Makings makings = CurrentMakings(frame);
-    const bool pieSame = progress_ == paintedProgress_;
-    const bool same =
-        painted_ && !frame.animating && textImage_ && buttonImage_ && makings == paintedMakings_ && pieSame;
-    paintedMakings_ = makings;
-    if (!pieSame) paintedProgress_ = progress_;
-    return same;
-}
-
 CPuckPainter::Makings CPuckPainter::CurrentMakings(const PuckFrame& frame) const
 {
-    return {frame.animating, frame.step, imageGeneration_, textMode_, scrollOffset_, textImageWidth_, textHeight_};
+    Makings m{frame.animating, frame.step, imageGeneration_, textMode_, scrollOffset_, textImageWidth_, textHeight_};
+    // Without a duration there is no ring to draw.
+    if (frame.hasItem && frame.duration > 0) {
+        m.hasItem = true;
+        m.elapsed = frame.elapsed;
+        m.duration = frame.duration;
+    }
+    return m;
 }
 
 void CPuckPainter::MakeTextImage(Graphics& g, const PuckFrame& frame, const Kit& kit)
@@ -450,6 +417,13 @@ void CPuckPainter::PaintPixels(void* bits, int stride, const PuckFrame& frame)
 
 bool CPuckPainter::Redraw(HWND layeredWindow, const PuckFrame& frame)
 {
+    // While playing, the timer asks for a picture ten times a second, but the time line
+    // and the ring change once a second: the other nine cost no painting and no update.
+    // A hidden window is always updated: it is about to be shown.
+    if (painted_ && !frame.animating && textImage_ && buttonImage_ && layeredWindow == presentedTo_ &&
+        CurrentMakings(frame) == paintedMakings_ && IsWindowVisible(layeredWindow))
+        return true;
+
     const int side = Size();
     if (!canvas_) {
         auto canvas = std::make_unique<Canvas>(side);
@@ -458,18 +432,16 @@ bool CPuckPainter::Redraw(HWND layeredWindow, const PuckFrame& frame)
     }
     uint32_t* pixels = static_cast<uint32_t*>(canvas_->bits);
     const size_t count = static_cast<size_t>(side) * side;
-    if (!SameAsPainted(frame)) {
-        std::fill(pixels, pixels + count, 0u);
-        PaintPixels(pixels, side * 4, frame);
-        // Painting builds missing images: the picture is made of the images now held.
-        paintedMakings_ = CurrentMakings(frame);
-        painted_ = true;
-    }
+    std::fill(pixels, pixels + count, 0u);
+    PaintPixels(pixels, side * 4, frame);
+    ++paints_;
+    // Painting builds missing images: the picture is made of the images now held.
+    paintedMakings_ = CurrentMakings(frame);
+    painted_ = true;
 
-    // While playing, the timer asks for a picture ten times a second, but the ring
-    // moves by a pixel only every few ticks and the times change once a second; each
-    // update of a layered window costs the window system a full copy and composition.
-    // A hidden window is always updated: it is about to be shown.
+    // A new text image or a ring moved by less than a pixel can give the same pixels;
+    // each update of a layered window costs the window system a full copy and
+    // composition.
     if (layeredWindow == presentedTo_ && presented_.size() == count && IsWindowVisible(layeredWindow) &&
         std::equal(pixels, pixels + count, presented_.begin()))
         return true;
@@ -483,6 +455,7 @@ bool CPuckPainter::Redraw(HWND layeredWindow, const PuckFrame& frame)
         presentedTo_ = nullptr;
         return false;
     }
+    ++windowUpdates_;
     presented_.assign(pixels, pixels + count);
     presentedTo_ = layeredWindow;
     return true;

@@ -35,8 +35,10 @@ struct PuckFrame {
     bool animating = false;      // animation direction is not 0
     int step = kPuckOpaqueStep;  // animation step, 0 to kPuckOpaqueStep
     bool hasItem = false;        // there is a current item
-    int64_t elapsed = 0;         // 100-ns units
-    int64_t duration = 0;        // 100-ns units; 0 = not measured
+    // Where the progress ring stands, from the item's begin (100-ns units); without a
+    // duration it only tells the times (above 0) from the product name.
+    int64_t elapsed = 0;
+    int64_t duration = 0;  // 100-ns units; 0 = not measured
     int32_t elapsedSeconds = 0;
     int32_t remainingSeconds = 0;
     bool running = false;  // engine running: Pause glyph, else Play
@@ -108,9 +110,15 @@ public:
     // Paints into Size() by Size() top-down premultiplied 32-bit pixels starting
     // transparent.
     void PaintPixels(void* bits, int stride, const PuckFrame& frame);
-    // Paints into a fresh bitmap and hands it to the layered window as its content,
-    // unless the window is shown with exactly this picture already.
+    // Paints the picture and hands it to the layered window as its content. Nothing is
+    // painted when the window shows a picture made of the same parts already (the
+    // cached images, the text line's place, the ring and the animation step), and
+    // nothing is handed over when the painted pixels are the ones it shows.
     bool Redraw(HWND layeredWindow, const PuckFrame& frame);
+    // How often Redraw painted the picture and how often it updated a window with it,
+    // since the painter was made.
+    uint64_t Paints() const { return paints_; }
+    uint64_t WindowUpdates() const { return windowUpdates_; }
 
     // Shows a passing message on the text line, measured with the window's device
     // context; an empty text ends any message. The caller redraws.
@@ -155,8 +163,8 @@ private:
     struct Kit;
     struct Canvas;
     // What the canvas's picture was made of: the cached images (counted up whenever
-    // one is made or dropped), the text line's placement, and the pixels the progress
-    // pie covered. The picture changes only with these while nothing animates.
+    // one is made or dropped), the text line's placement, the ring and the animation.
+    // The picture changes only with these.
     struct Makings {
         bool animating = false;
         int step = 0;
@@ -165,16 +173,18 @@ private:
         int scrollOffset = 0;
         int textImageWidth = 0;
         int textHeight = 0;
+        bool hasItem = false;
+        int64_t elapsed = 0;
+        int64_t duration = 0;
         bool operator==(const Makings& o) const
         {
             return animating == o.animating && step == o.step && images == o.images && textMode == o.textMode &&
-                   scrollOffset == o.scrollOffset && textImageWidth == o.textImageWidth && textHeight == o.textHeight;
+                   scrollOffset == o.scrollOffset && textImageWidth == o.textImageWidth && textHeight == o.textHeight &&
+                   hasItem == o.hasItem && elapsed == o.elapsed && duration == o.duration;
         }
     };
 
     void PaintProgress(Gdiplus::Graphics& g, const PuckFrame& frame) const;
-    // Whether Paint would paint exactly what the canvas holds from the last Redraw.
-    bool SameAsPainted(const PuckFrame& frame);
     Makings CurrentMakings(const PuckFrame& frame) const;
     void MakeTextImage(Gdiplus::Graphics& g, const PuckFrame& frame, const Kit& kit);
     void MakeButtonImage(Gdiplus::Graphics& g, const PuckFrame& frame, const Kit& kit);
@@ -203,13 +213,9 @@ private:
     uint64_t imageGeneration_ = 0;
     bool painted_ = false;  // the canvas holds a picture made of painted_ makings
     Makings paintedMakings_;
-    std::vector<uint32_t> paintedProgress_;
-    // The pie alone is painted into progress_ on every tick, through a bitmap and a
-    // graphics object kept for that (making them each time cost more than the pie).
-    std::vector<uint32_t> progress_;
-    std::unique_ptr<Gdiplus::Bitmap> progressBitmap_;
-    std::unique_ptr<Gdiplus::Graphics> progressGraphics_;
     // The pixels last handed to presentedTo_ with UpdateLayeredWindow.
     std::vector<uint32_t> presented_;
     HWND presentedTo_ = nullptr;
+    uint64_t paints_ = 0;
+    uint64_t windowUpdates_ = 0;
 };

@@ -94,6 +94,43 @@ TEST(ItemClockTest, TimesReportOnlyAChangeOfTheSecondsShown)
     EXPECT_EQ(clock.RemainingSeconds(), 29);
 }
 
+// The time line (elapsed and remaining) and the ring change together, at the whole
+// seconds of the elapsed time, also when the duration has a fraction of a second; the
+// remaining seconds counted from the exact position stay as they are.
+TEST(ItemClockTest, TheTimeLineChangesOnlyAtWholeElapsedSeconds)
+{
+    const struct {
+        int64_t position;
+        bool changed;
+        int32_t elapsedSeconds, shownRemaining, remaining;
+        int64_t ring;
+    } steps[] = {
+        {2000000, true, 0, 40, 40, 0},   // 0.2 s of 40.5
+        {6000000, false, 0, 40, 39, 0},  // 0.6 s: the exact remaining drops, the line stays
+        {10 * kSecond + 2000000, true, 10, 30, 30, 10 * kSecond},
+        {10 * kSecond + 7000000, false, 10, 30, 29, 10 * kSecond},
+        {11 * kSecond, true, 11, 29, 29, 11 * kSecond},
+        {40 * kSecond + 3000000, true, 40, 0, 0, 40 * kSecond},
+        {41 * kSecond, false, 40, 0, 0, 40 * kSecond},  // past the end: clamped
+    };
+    ItemClock clock;
+    clock.TakeItem(0, 0, 0);
+    clock.ApplyGraphDuration(40 * kSecond + 5000000);
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.position);
+        clock.SetPosition(s.position);
+        EXPECT_EQ(clock.UpdateTimes(), s.changed);
+        EXPECT_EQ(clock.ElapsedSeconds(), s.elapsedSeconds);
+        EXPECT_EQ(clock.ShownRemainingSeconds(), s.shownRemaining);
+        EXPECT_EQ(clock.RemainingSeconds(), s.remaining);
+        EXPECT_EQ(clock.ShownElapsed(), s.ring);
+    }
+    // A newly measured duration moves the remaining time at once.
+    clock.ApplyGraphDuration(50 * kSecond);
+    EXPECT_TRUE(clock.UpdateTimes());
+    EXPECT_EQ(clock.ShownRemainingSeconds(), 9);
+}
+
 TEST(ItemClockTest, RingFractions)
 {
     struct {

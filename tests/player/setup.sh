@@ -30,3 +30,6 @@ ff -f lavfi -i "anullsrc=r=8000:cl=mono" -t 40 -metadata title="Night Drive" -me
 ffmpeg -nostdin -loglevel error -y -f lavfi -i "testsrc=size=48x48:duration=1" -frames:v 1 "$out/cover.png"
 ff -f lavfi -i "anullsrc=r=22050:cl=mono" -i "$out/cover.png" -map 0 -map 1 -t 40 -c:a libmp3lame -c:v copy \
     -disposition:v attached_pic -id3v2_version 3 -metadata title="Covered" "$out/cover.mp3"
+# Half a second over whole seconds: counted from the exact position, the remaining
+# time would change half a second after the elapsed time.
+ff -f lavfi -i "anullsrc=r=8000:cl=mono" -t 40.5 -c:a pcm_s16le "$out/forty-and-a-half.wav"
